@@ -1,0 +1,61 @@
+# Helpers that keep the per-folder CMake files short: a folder is one library whose sources are the
+# files found in it, and a test folder is one executable per Test*.cpp.
+
+set(VEXLO_SOURCE_ROOT ${CMAKE_SOURCE_DIR}/src)
+
+# vexlo_add_library(<name> [RECURSIVE] [EXCLUDE <file>...] [DEPENDS <target>...])
+# A folder without sources yet becomes an interface library, so dependants can link it already.
+function(vexlo_add_library name)
+    cmake_parse_arguments(ARG "RECURSIVE" "" "EXCLUDE;DEPENDS" ${ARGN})
+    if(ARG_RECURSIVE)
+        set(glob GLOB_RECURSE)
+    else()
+        set(glob GLOB)
+    endif()
+    file(${glob} sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
+    set(compiled ${sources})
+    list(FILTER compiled INCLUDE REGEX "\\.(cpp|qrc)$")
+    if(compiled)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${VEXLO_SOURCE_ROOT})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${VEXLO_SOURCE_ROOT})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+    endif()
+endfunction()
+
+# vexlo_add_tests(LABEL <unit|integration|ui> [TIMEOUT <seconds>] [DEPENDS <target>...])
+# Every Test*.cpp of the calling folder becomes an executable and a CTest test of the same name.
+# Each test runs through tests/support/run-isolated, which gives it a fresh HOME and XDG folders.
+# Tests that use the shared desktop session (X server, clipboard, microphone) take one lock, so
+# they never run at the same time as each other; unit tests run in parallel.
+function(vexlo_add_tests)
+    cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "DEPENDS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Test*.cpp)
+    foreach(test_source IN LISTS tests)
+        get_filename_component(test_name ${test_source} NAME_WE)
+        add_executable(${test_name} ${test_source})
+        target_link_libraries(${test_name} PRIVATE vexlo_test_support ${ARG_DEPENDS})
+        target_compile_definitions(${test_name} PRIVATE
+            VEXLO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+            VEXLO_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+            VEXLO_SHARED_MODELS_DIR="${VEXLO_SHARED_MODELS_DIR}"
+            VEXLO_BUILD_RESOURCE_DIR="${VEXLO_RESOURCE_DIR}")
+        add_test(NAME ${test_name}
+            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-isolated $<TARGET_FILE:${test_name}>)
+        set_tests_properties(${test_name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+        if(NOT ARG_LABEL STREQUAL "unit")
+            set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK desktop-session)
+        endif()
+    endforeach()
+endfunction()

@@ -1,0 +1,28 @@
+#include "BuildConfig.h"
+#include "support/Logging.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char *argv[])
+{
+    // Answered before any display connection, so it works without a desktop session.
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--version") == 0) {
+            std::printf("Vexlo %s (%s)\n", VEXLO_MARKETING_VERSION, VEXLO_BUILD_NUMBER);
+            return 0;
+        }
+    }
+
+    Log::install();
+    QApplication::setOrganizationName(QStringLiteral("Vexlo"));
+    QApplication::setApplicationName(QStringLiteral("Vexlo"));
+    QApplication::setApplicationVersion(QStringLiteral(VEXLO_MARKETING_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(VEXLO_APPLICATION_ID));
+    QApplication application(argc, argv);
+    // Closing windows never quits; the app ends from its menu.
+    application.setQuitOnLastWindowClosed(false);
+    return application.exec();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+#include <QThread>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests that talk to cloud services at the wire.
+// It runs on a thread of its own, so blocking and asynchronous clients both work; it records every
+// request as it arrived and answers from a script.
+class LoopbackHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    struct Request
+    {
+        QByteArray raw; // head and body exactly as received
+        QByteArray method;
+        QByteArray target; // path and query as sent
+        QByteArray path;
+        QByteArray query;
+        Headers headers;
+        QByteArray body;
+
+        QByteArray header(const QByteArray &name) const; // case-insensitive, empty when absent
+        bool hasHeader(const QByteArray &name) const;
+    };
+
+    struct Response
+    {
+        int status = 200;
+        QByteArray reason; // empty: a standard reason phrase
+        Headers headers;
+        QByteArray body;
+        int delayMs = 0; // wait before answering
+        bool dropConnection = false; // close without answering
+        bool omitContentLength = false; // end the body by closing the connection
+        qint64 announcedLength = -1; // a Content-Length that differs from the body (short bodies)
+        int chunkSize = 0; // >0: send the body in pieces of this size ...
+        int chunkDelayMs = 0; // ... with this pause between them
+
+        static Response json(const QByteArray &body, int status = 200);
+        static Response text(const QByteArray &body, int status = 200);
+    };
+
+    using Handler = std::function<Response(const Request &)>;
+
+    explicit LoopbackHttpServer(QObject *parent = nullptr);
+    ~LoopbackHttpServer() override;
+
+    // Starts listening on an ephemeral port; false when no port could be opened.
+    bool start();
+    quint16 port() const;
+    QUrl url(const QString &pathAndQuery = QString()) const;
+
+    // Scripted answers are used in order; when none is left the handler answers (default: 404).
+    void enqueue(const Response &response);
+    void setHandler(Handler handler);
+
+    QList<Request> requests() const;
+    int requestCount() const;
+    int connectionCount() const;
+    // Runs the caller's event loop until that many requests arrived or the time ran out.
+    bool waitForRequests(int count, int timeoutMs = 5000) const;
+    void clear();
+
+    // Called on the server thread.
+    Response answer(const Request &request);
+    void record(const Request &request);
+    void countConnection();
+
+private:
+    QThread m_thread;
+    QObject *m_worker = nullptr;
+    quint16 m_port = 0;
+    mutable QMutex m_mutex;
+    std::deque<Response> m_script;
+    Handler m_handler;
+    QList<Request> m_requests;
+    int m_connections = 0;
+};
