@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "TempHome.h"
 #include "support/AppSupport.h"
 #include "support/JSONFile.h"
@@ -176,6 +177,24 @@ private Q_SLOTS:
                                             JSONFile::Formatting::Compact);
         QVERIFY(!status);
         QCOMPARE(status.error().kind(), JSONFileError::Kind::Folder);
+    }
+
+    void aWriteCutShortLeavesTheOldFile()
+    {
+        TempHome home;
+        const QString path = AppSupport::fileURL(QStringLiteral("dictionary.json"));
+        writeBytes(path, "[\"old\"]");
+        Status<JSONFileError> status;
+        {
+            FileSizeLimit limit(16); // the disk is full after 16 bytes
+            QVERIFY(limit.isActive());
+            status = JSONFile::write(JSONValue::array({QString(100, QLatin1Char('x'))}), path,
+                                     JSONFile::Formatting::Compact);
+        }
+        QVERIFY(!status);
+        QCOMPARE(status.error().kind(), JSONFileError::Kind::Write);
+        QCOMPARE(readAll(path), QByteArray("[\"old\"]"));
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size(), 1);
     }
 
     void readTellsMissingFromUnusable()
