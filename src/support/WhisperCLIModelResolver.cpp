@@ -1,5 +1,6 @@
 #include "support/WhisperCLIModelResolver.h"
 
+#include "support/AppSupport.h"
 #include "support/BundledToolPaths.h"
 #include "support/StandardCompare.h"
 
@@ -27,8 +28,7 @@ WhisperCLIModelResolver::WhisperCLIModelResolver(QString appSupportModelsDirecto
 
 QString WhisperCLIModelResolver::defaultAppSupportModelsDirectory()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/Vexlo/models");
+    return AppSupport::baseDirectory() + QStringLiteral("/models");
 }
 
 QStringList WhisperCLIModelResolver::defaultBundledModelDirectories(const BundledToolPaths &tools)
