@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "LogCapture.h"
 #include "TempHome.h"
 #include "core/DefaultVocabulary.h"
@@ -21,19 +22,6 @@ using Row = DictionaryStore::Row;
 QString dictionaryPath()
 {
     return AppSupport::fileURL(QStringLiteral("dictionary.json"));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QList<Row> rowsOf(const QList<DictionaryEntry> &entries)
@@ -263,7 +251,7 @@ private Q_SLOTS:
         QFETCH(QList<Row>, added);
         Fixture fixture(QList<Row>{{"vexlo", "Vexlo"}});
         const QString path = fixture.home.path() + QStringLiteral("/import.csv");
-        writeBytes(path, bytes);
+        QVERIFY(FileBytes::write(path, bytes));
         QFile::remove(dictionaryPath());
         const auto result = fixture.store->importCSV(path);
         QVERIFY2(result.isOk(), result.isOk() ? "" : qPrintable(result.error().userText()));
@@ -276,7 +264,7 @@ private Q_SLOTS:
     {
         Fixture fixture;
         const QString headerOnly = fixture.home.path() + QStringLiteral("/header.csv");
-        writeBytes(headerOnly, "falsch;richtig\n\n");
+        QVERIFY(FileBytes::write(headerOnly, "falsch;richtig\n\n"));
         const auto empty = fixture.store->importCSV(headerOnly);
         QVERIFY(!empty.isOk());
         QCOMPARE(empty.error().errorCase(), CSVImportError::Case::noRowsFound);
@@ -318,7 +306,7 @@ private Q_SLOTS:
         SettingsStore settingsStore(home.configHome() + QStringLiteral("/Vexlo/Vexlo.json"));
         DictationSettings settings(settingsStore);
         if (!bytes.isEmpty())
-            writeBytes(dictionaryPath(), bytes);
+            QVERIFY(FileBytes::write(dictionaryPath(), bytes));
 
         DictionaryStore store(settings);
         QCOMPARE(store.entries().size(), entries);
@@ -326,16 +314,18 @@ private Q_SLOTS:
             QCOMPARE(rowsOf(store.entries()).constFirst(), Row("whisper", "Whisper"));
             QCOMPARE(rowsOf(store.entries()).constLast(), Row("anthropic", "Anthropic"));
         }
-        QCOMPARE(readBytes(dictionaryPath()), bytes); // nothing written by the load
+        QCOMPARE(FileBytes::read(dictionaryPath()), bytes); // nothing written by the load
 
         store.add(QStringLiteral("teh"), QStringLiteral("the"));
-        QCOMPARE(QJsonDocument::fromJson(readBytes(dictionaryPath())).array().size(), entries + 1);
+        QCOMPARE(QJsonDocument::fromJson(FileBytes::read(dictionaryPath())).array().size(),
+                 entries + 1);
         const QStringList kept =
                 QDir(AppSupport::baseDirectory())
                         .entryList({QStringLiteral("dictionary.json.unreadable-*")});
         QCOMPARE(kept.size(), keptAside ? 1 : 0);
         if (keptAside)
-            QCOMPARE(readBytes(AppSupport::baseDirectory() + QLatin1Char('/') + kept.at(0)), bytes);
+            QCOMPARE(FileBytes::read(AppSupport::baseDirectory() + QLatin1Char('/') + kept.at(0)),
+                     bytes);
     }
 
     void addDeleteAndTheFile()
@@ -347,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(fixture.store->entries()), (QList<Row>{{"teh", "the\n"}, {"teh", ""}}));
         QCOMPARE(changed.count(), 2);
 
-        const QByteArray bytes = readBytes(dictionaryPath());
+        const QByteArray bytes = FileBytes::read(dictionaryPath());
         const QUuid first = fixture.store->entries().at(0).id;
         QVERIFY(bytes.startsWith("[\n  {\n    \"correctWord\" : \"the\\n\",\n    \"id\" : \""
                                  + first.toString(QUuid::WithoutBraces).toUpper().toUtf8()
@@ -355,7 +345,7 @@ private Q_SLOTS:
 
         QFile::remove(dictionaryPath());
         fixture.store->deleteEntry(QUuid::createUuid());
-        QCOMPARE(QJsonDocument::fromJson(readBytes(dictionaryPath())).array().size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(FileBytes::read(dictionaryPath())).array().size(), 2);
         fixture.store->deleteEntry(first);
         QCOMPARE(rowsOf(fixture.store->entries()), (QList<Row>{{"teh", ""}}));
 

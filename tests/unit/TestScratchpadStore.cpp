@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "TempHome.h"
@@ -23,19 +24,6 @@ const QString legacyKey = QStringLiteral("scratchpad_text");
 QString padsPath()
 {
     return AppSupport::fileURL(QStringLiteral("scratchpads.json"));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // A fresh home with its own settings file, and the store built in it.
@@ -94,7 +82,7 @@ private Q_SLOTS:
         QFETCH(QVariant, legacy);
         Fixture fixture;
         if (!file.isEmpty())
-            writeBytes(padsPath(), file);
+            QVERIFY(FileBytes::write(padsPath(), file));
         if (legacy.isValid())
             fixture.settings.setValue(legacyKey, legacy);
 
@@ -110,7 +98,7 @@ private Q_SLOTS:
                  legacy.isValid() && legacy.toString().isEmpty());
         QVERIFY(log.lines().isEmpty());
 
-        const QJsonArray written = QJsonDocument::fromJson(readBytes(padsPath())).array();
+        const QJsonArray written = QJsonDocument::fromJson(FileBytes::read(padsPath())).array();
         QCOMPARE(written.size(), 1);
         QCOMPARE(written.at(0).toObject().value("content").toString(), legacy.toString());
     }
@@ -141,7 +129,7 @@ private Q_SLOTS:
         const QUuid id = only(*store).id;
         store->updateContent(id, QStringLiteral("eins"));
         store->updateContent(id, QStringLiteral("zwei"));
-        const QByteArray bytes = readBytes(padsPath());
+        const QByteArray bytes = FileBytes::read(padsPath());
         const QStringList keys = {
                 "\"content\" : \"zwei\"",  "\"createdAt\" : \"", "\"id\" : \"",
                 "\"title\" : \"Notiz 1\"", "\"updatedAt\" : \"", "\"versions\" : [",
@@ -189,7 +177,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
         Fixture fixture;
-        writeBytes(padsPath(), bytes);
+        QVERIFY(FileBytes::write(padsPath(), bytes));
         fixture.settings.setValue(legacyKey, QStringLiteral("Text"));
 
         LogCapture log;
@@ -204,8 +192,9 @@ private Q_SLOTS:
                 QDir(AppSupport::baseDirectory())
                         .entryList({QStringLiteral("scratchpads.json.unreadable-*")}, QDir::Files);
         QCOMPARE(kept.size(), 1);
-        QCOMPARE(readBytes(AppSupport::baseDirectory() + QLatin1Char('/') + kept.at(0)), bytes);
-        QCOMPARE(QJsonDocument::fromJson(readBytes(padsPath())).array().size(), 1);
+        QCOMPARE(FileBytes::read(AppSupport::baseDirectory() + QLatin1Char('/') + kept.at(0)),
+                 bytes);
+        QCOMPARE(QJsonDocument::fromJson(FileBytes::read(padsPath())).array().size(), 1);
     }
 
     void createPadTitles()
@@ -221,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(store->pads().at(1), third);
         QCOMPARE(store->pads().constLast().title, QStringLiteral("Notiz 1"));
         QCOMPARE(store->activePadID(), active);
-        QCOMPARE(QJsonDocument::fromJson(readBytes(padsPath())).array().size(), 4);
+        QCOMPARE(QJsonDocument::fromJson(FileBytes::read(padsPath())).array().size(), 4);
     }
 
     void anUnchangedTextWritesNothing()

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "TempHome.h"
@@ -38,19 +39,6 @@ const QList<Pair> expectedDefaults = {
 QString snippetsPath()
 {
     return AppSupport::fileURL(QStringLiteral("snippets.json"));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QList<Pair> pairsOf(const SnippetList &snippets)
@@ -97,7 +85,7 @@ private Q_SLOTS:
         const SnippetList first = SnippetStore::load();
         QCOMPARE(pairsOf(first), expectedDefaults);
 
-        const QByteArray bytes = readBytes(snippetsPath());
+        const QByteArray bytes = FileBytes::read(snippetsPath());
         const QJsonArray array = QJsonDocument::fromJson(bytes).array();
         QCOMPARE(array.size(), 16);
         for (qsizetype index = 0; index < array.size(); ++index) {
@@ -117,7 +105,7 @@ private Q_SLOTS:
         const QDateTime aged = modified(snippetsPath());
         QCOMPARE(SnippetStore::load(), first);
         QCOMPARE(modified(snippetsPath()), aged);
-        QCOMPARE(readBytes(snippetsPath()), bytes);
+        QCOMPARE(FileBytes::read(snippetsPath()), bytes);
     }
 
     void defaultSnippetsGetNewIdentifiersOnEveryCall()
@@ -203,9 +191,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         TempHome home;
-        writeBytes(snippetsPath(), bytes);
+        QVERIFY(FileBytes::write(snippetsPath(), bytes));
         QCOMPARE(pairsOf(SnippetStore::load()), expectedDefaults);
-        QCOMPARE(readBytes(snippetsPath()), bytes);
+        QCOMPARE(FileBytes::read(snippetsPath()), bytes);
         QCOMPARE(QDir(AppSupport::baseDirectory()).entryList(QDir::Files).size(), 1);
     }
 
@@ -219,12 +207,12 @@ private Q_SLOTS:
                                      {"expansion", fallback.expansion},
                                      {"note", "extra"}});
         const QByteArray bytes = QJsonDocument(array).toJson();
-        writeBytes(snippetsPath(), bytes);
+        QVERIFY(FileBytes::write(snippetsPath(), bytes));
         const SnippetList loaded = SnippetStore::load();
         QCOMPARE(pairsOf(loaded), expectedDefaults);
         QCOMPARE(loaded.at(0).id.toString(QUuid::WithoutBraces),
                  array.at(0).toObject().value("id").toString());
-        QCOMPARE(readBytes(snippetsPath()), bytes); // nothing to clean, nothing written
+        QCOMPARE(FileBytes::read(snippetsPath()), bytes); // nothing to clean, nothing written
     }
 
     void aFailedWriteBackStillGivesTheUsersList()
@@ -232,7 +220,7 @@ private Q_SLOTS:
         TempHome home;
         const SnippetList mine = {snippet("adr", "Hauptstraße 5"), snippet("sig", "Anna")};
         QVERIFY(SnippetStore::save(mine, snippetsPath()));
-        const QByteArray bytes = readBytes(snippetsPath());
+        const QByteArray bytes = FileBytes::read(snippetsPath());
         SnippetList loaded;
         {
             FileSizeLimit limit(bytes.size() + 10); // too small for the list with the defaults
@@ -241,7 +229,7 @@ private Q_SLOTS:
         }
         QCOMPARE(loaded.mid(0, 2), mine);
         QCOMPARE(pairsOf(loaded.mid(2)), expectedDefaults);
-        QCOMPARE(readBytes(snippetsPath()), bytes);
+        QCOMPARE(FileBytes::read(snippetsPath()), bytes);
     }
 
     void aFailedFirstWriteGivesFreshDefaults()
@@ -260,14 +248,15 @@ private Q_SLOTS:
     void savingOverAnUnreadableFileKeepsItAside()
     {
         TempHome home;
-        writeBytes(snippetsPath(), "[{broken");
+        QVERIFY(FileBytes::write(snippetsPath(), "[{broken"));
         LogCapture log;
         QVERIFY(SnippetStore::save({snippet("a", "b")}, snippetsPath()));
         const QStringList kept =
                 QDir(AppSupport::baseDirectory())
                         .entryList({QStringLiteral("snippets.json.unreadable-*")}, QDir::Files);
         QCOMPARE(kept.size(), 1);
-        QCOMPARE(readBytes(AppSupport::baseDirectory() + "/" + kept.at(0)), QByteArray("[{broken"));
+        QCOMPARE(FileBytes::read(AppSupport::baseDirectory() + "/" + kept.at(0)),
+                 QByteArray("[{broken"));
         QCOMPARE(log.linesStartingWith(QStringLiteral("[Vexlo] snippets.json could not be read"))
                          .size(),
                  1);
