@@ -1,7 +1,6 @@
 #include "core/DictionaryStore.h"
 
 #include "core/DefaultVocabulary.h"
-#include "models/DictationSettings.h"
 #include "support/AppSupport.h"
 #include "support/JSONFile.h"
 #include "support/Text.h"
@@ -28,7 +27,7 @@ QString composed(const QString &text)
 
 } // namespace
 
-DictionaryStore::DictionaryStore(DictationSettings &settings, QObject *parent)
+DictionaryStore::DictionaryStore(const DictationSettings &settings, QObject *parent)
     : QObject(parent),
       m_settings(settings),
       m_path(AppSupport::fileURL(QStringLiteral("dictionary.json"))),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CSVImportError.h"
+#include "models/DictationSettings.h"
 #include "storage/DictionaryEntry.h"
 #include "support/Result.h"
 #include "support/UnreadableFileKeeper.h"
@@ -12,8 +13,6 @@
 #include <QStringList>
 
 #include <functional>
-
-class DictationSettings;
 
 // The user's corrections in "dictionary.json": pairs of what speech recognition writes wrongly
 // and what must stand in its place. Applied to every transcript together with the built-in
@@ -33,7 +32,7 @@ public:
     using LearningFilter = std::function<bool(const QString &wrongWord, const QString &correctWord)>;
 
     // Loads the file; a missing or unusable one gives the demo list.
-    explicit DictionaryStore(DictationSettings &settings, QObject *parent = nullptr);
+    explicit DictionaryStore(const DictationSettings &settings, QObject *parent = nullptr);
 
     QList<DictionaryEntry> entries() const { return m_entries; }
     // Replaces the list in memory only; nothing is written.
@@ -75,7 +74,7 @@ private:
     static QStringList splitCSVLine(const QString &line);
     static const QList<DictionaryEntry> &mockEntries();
 
-    DictationSettings &m_settings;
+    DictationSettings m_settings; // copies share the settings store
     QString m_path;
     QList<DictionaryEntry> m_entries;
     UnreadableFileKeeper m_keeper;
