@@ -27,8 +27,7 @@ public:
 private:
     CSVImportError(Case errorCase, QString description)
         : m_case(errorCase), m_description(std::move(description))
-    {
-    }
+    { }
 
     Case m_case;
     QString m_description;

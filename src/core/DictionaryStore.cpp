@@ -3,10 +3,10 @@
 #include "core/DefaultVocabulary.h"
 #include "support/AppSupport.h"
 #include "support/JSONFile.h"
+#include "support/JSONRecords.h"
 #include "support/Text.h"
 
 #include <QFile>
-#include <QJsonArray>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -28,10 +28,8 @@ QString composed(const QString &text)
 } // namespace
 
 DictionaryStore::DictionaryStore(const DictationSettings &settings, QObject *parent)
-    : QObject(parent),
-      m_settings(settings),
-      m_path(AppSupport::fileURL(QStringLiteral("dictionary.json"))),
-      m_keeper(lcDictionary())
+    : QObject(parent), m_settings(settings),
+      m_path(AppSupport::fileURL(QStringLiteral("dictionary.json"))), m_keeper(lcDictionary())
 {
     load();
 }
@@ -194,30 +192,17 @@ void DictionaryStore::load()
     const auto read = JSONFile::read(m_path);
     if (!read) {
         if (read.error().kind() != JSONFileError::Kind::Missing)
-            m_keeper.markUnreadable(m_path, read.error().developerText());
+            m_keeper.markUnreadable(m_path, read.error().detail());
         m_entries = mockEntries();
         return;
     }
-    QList<DictionaryEntry> entries;
-    QString failure;
-    if (!read.value().isArray()) {
-        failure = QStringLiteral("not a JSON array");
-    } else {
-        for (const QJsonValue &item : read.value().toArray()) {
-            const auto entry = DictionaryEntry::fromJSON(item);
-            if (!entry) {
-                failure = entry.error();
-                break;
-            }
-            entries.append(entry.value());
-        }
-    }
-    if (!failure.isEmpty()) {
-        m_keeper.markUnreadable(m_path, failure);
+    const auto entries = JSONRecords::decodeArray<DictionaryEntry>(read.value());
+    if (!entries) {
+        m_keeper.markUnreadable(m_path, entries.error());
         m_entries = mockEntries();
         return;
     }
-    m_entries = entries;
+    m_entries = entries.value();
 }
 
 void DictionaryStore::persist()
@@ -263,7 +248,7 @@ QStringList DictionaryStore::tokenize(const QString &text)
 }
 
 QList<DictionaryStore::Row> DictionaryStore::findLearnings(const QString &original,
-                                                          const QString &edited)
+                                                           const QString &edited)
 {
     const QStringList before = tokenize(original);
     const QStringList after = tokenize(edited);
@@ -313,21 +298,21 @@ const QList<DictionaryEntry> &DictionaryStore::mockEntries()
 {
     static const QList<DictionaryEntry> entries = [] {
         const QList<Row> pairs = {
-            {QStringLiteral("whisper"), QStringLiteral("Whisper")},
-            {QStringLiteral("whisper cpp"), QStringLiteral("whisper.cpp")},
-            {QStringLiteral("parakeet"), QStringLiteral("Parakeet")},
-            {QStringLiteral("vexlo"), QStringLiteral("Vexlo")},
-            {QStringLiteral("vexlow"), QStringLiteral("Vexlo")},
-            {QStringLiteral("qtquick"), QStringLiteral("QtQuick")},
-            {QStringLiteral("qt quick"), QStringLiteral("QtQuick")},
-            {QStringLiteral("typescript"), QStringLiteral("TypeScript")},
-            {QStringLiteral("type script"), QStringLiteral("TypeScript")},
-            {QStringLiteral("macos"), QStringLiteral("macOS")},
-            {QStringLiteral("mac os"), QStringLiteral("macOS")},
-            {QStringLiteral("xcode"), QStringLiteral("Xcode")},
-            {QStringLiteral("github"), QStringLiteral("GitHub")},
-            {QStringLiteral("gitlab"), QStringLiteral("GitLab")},
-            {QStringLiteral("anthropic"), QStringLiteral("Anthropic")},
+                {QStringLiteral("whisper"), QStringLiteral("Whisper")},
+                {QStringLiteral("whisper cpp"), QStringLiteral("whisper.cpp")},
+                {QStringLiteral("parakeet"), QStringLiteral("Parakeet")},
+                {QStringLiteral("vexlo"), QStringLiteral("Vexlo")},
+                {QStringLiteral("vexlow"), QStringLiteral("Vexlo")},
+                {QStringLiteral("qtquick"), QStringLiteral("QtQuick")},
+                {QStringLiteral("qt quick"), QStringLiteral("QtQuick")},
+                {QStringLiteral("typescript"), QStringLiteral("TypeScript")},
+                {QStringLiteral("type script"), QStringLiteral("TypeScript")},
+                {QStringLiteral("macos"), QStringLiteral("macOS")},
+                {QStringLiteral("mac os"), QStringLiteral("macOS")},
+                {QStringLiteral("xcode"), QStringLiteral("Xcode")},
+                {QStringLiteral("github"), QStringLiteral("GitHub")},
+                {QStringLiteral("gitlab"), QStringLiteral("GitLab")},
+                {QStringLiteral("anthropic"), QStringLiteral("Anthropic")},
         };
         QList<DictionaryEntry> list;
         for (const Row &pair : pairs)

@@ -29,7 +29,8 @@ class DictionaryStore : public QObject
 public:
     using Row = QPair<QString, QString>; // wrong word, correct word
     // Decides whether one pair found in an edit is learned.
-    using LearningFilter = std::function<bool(const QString &wrongWord, const QString &correctWord)>;
+    using LearningFilter =
+            std::function<bool(const QString &wrongWord, const QString &correctWord)>;
 
     // Loads the file; a missing or unusable one gives the demo list.
     explicit DictionaryStore(const DictationSettings &settings, QObject *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "support/JSONFile.h"
 #include "support/JSONObjectReader.h"
+#include "support/JSONRecords.h"
 
 JSONValue ScratchpadVersion::toJSON() const
 {
@@ -53,11 +54,9 @@ Result<ScratchpadPad, QString> ScratchpadPad::fromJSON(const QJsonValue &value)
     const QJsonArray versionArray = reader.array(QStringLiteral("versions"));
     if (!reader.ok())
         return Failure::failure(reader.failure());
-    for (const QJsonValue &item : versionArray) {
-        const auto version = ScratchpadVersion::fromJSON(item);
-        if (!version)
-            return Failure::failure(QStringLiteral("\"versions\": ") + version.error());
-        pad.versions.append(version.value());
-    }
+    const auto versions = JSONRecords::decodeArray<ScratchpadVersion>(versionArray);
+    if (!versions)
+        return Failure::failure(QStringLiteral("\"versions\": ") + versions.error());
+    pad.versions = versions.value();
     return pad;
 }

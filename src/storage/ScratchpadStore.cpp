@@ -2,11 +2,10 @@
 
 #include "support/AppSupport.h"
 #include "support/JSONFile.h"
+#include "support/JSONRecords.h"
 #include "support/Logging.h"
 #include "support/SettingsStore.h"
 #include "support/Text.h"
-
-#include <QJsonArray>
 
 namespace {
 
@@ -159,30 +158,17 @@ void ScratchpadStore::load()
         if (read.error().kind() == JSONFileError::Kind::Missing)
             return;
         Log::warning(lcScratchpad, QStringLiteral("load failed: ") + read.error().developerText());
-        m_keeper.markUnreadable(m_path, read.error().developerText());
+        m_keeper.markUnreadable(m_path, read.error().detail());
         return;
     }
 
-    QString failure;
-    QList<ScratchpadPad> pads;
-    if (!read.value().isArray()) {
-        failure = QStringLiteral("not a JSON array");
-    } else {
-        for (const QJsonValue &item : read.value().toArray()) {
-            const auto pad = ScratchpadPad::fromJSON(item);
-            if (!pad) {
-                failure = pad.error();
-                break;
-            }
-            pads.append(pad.value());
-        }
-    }
-    if (!failure.isEmpty()) {
-        Log::warning(lcScratchpad, QStringLiteral("load failed: ") + failure);
-        m_keeper.markUnreadable(m_path, failure);
+    const auto pads = JSONRecords::decodeArray<ScratchpadPad>(read.value());
+    if (!pads) {
+        Log::warning(lcScratchpad, QStringLiteral("load failed: ") + pads.error());
+        m_keeper.markUnreadable(m_path, pads.error());
         return;
     }
-    m_pads = pads;
+    m_pads = pads.value();
 }
 
 bool ScratchpadStore::persist()

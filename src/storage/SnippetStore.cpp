@@ -2,11 +2,11 @@
 
 #include "support/AppSupport.h"
 #include "support/JSONFile.h"
+#include "support/JSONRecords.h"
 #include "support/UnreadableFileKeeper.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QJsonArray>
 
 namespace {
 
@@ -62,24 +62,17 @@ ReadOutcome readFile(const QString &path)
     if (!read) {
         if (read.error().kind() != JSONFileError::Kind::Missing) {
             outcome.state = FileState::Unusable;
-            outcome.reason = read.error().developerText();
+            outcome.reason = read.error().detail();
         }
         return outcome;
     }
-    outcome.state = FileState::Unusable;
-    if (!read.value().isArray()) {
-        outcome.reason = QStringLiteral("not a JSON array");
+    const auto snippets = JSONRecords::decodeArray<Snippet>(read.value());
+    if (!snippets) {
+        outcome.state = FileState::Unusable;
+        outcome.reason = snippets.error();
         return outcome;
     }
-    for (const QJsonValue &item : read.value().toArray()) {
-        const auto snippet = Snippet::fromJSON(item);
-        if (!snippet) {
-            outcome.reason = snippet.error();
-            outcome.snippets.clear();
-            return outcome;
-        }
-        outcome.snippets.append(snippet.value());
-    }
+    outcome.snippets = snippets.value();
     outcome.state = FileState::Usable;
     return outcome;
 }
