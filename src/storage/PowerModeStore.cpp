@@ -22,20 +22,12 @@ PowerModeStore::PowerModeStore(QObject *parent)
 
 void PowerModeStore::load()
 {
-    const auto read = JSONFile::read(m_filePath);
-    if (!read) {
-        if (read.error().kind() != JSONFileError::Kind::Missing)
-            m_keeper.markUnreadable(m_filePath, read.error().detail());
+    const auto array = m_keeper.readArray(m_filePath);
+    if (!array)
         return;
-    }
-    if (!read.value().isArray()) {
-        m_keeper.markUnreadable(m_filePath, QStringLiteral("not an array"));
-        return;
-    }
     QList<Rule> rules;
-    const QJsonArray array = read.value().toArray();
-    for (qsizetype index = 0; index < array.size(); ++index) {
-        JSONObjectReader reader(array.at(index));
+    for (qsizetype index = 0; index < array->size(); ++index) {
+        JSONObjectReader reader(array->at(index));
         Rule rule;
         rule.id = reader.uuid(QStringLiteral("id"));
         rule.bundleId = reader.string(QStringLiteral("bundleId"));
