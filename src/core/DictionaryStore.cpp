@@ -189,17 +189,14 @@ QList<DictionaryStore::Row> DictionaryStore::parseCSV(const QString &text)
 
 void DictionaryStore::load()
 {
-    const auto read = JSONFile::read(m_path);
-    if (!read) {
-        if (read.error().kind() != JSONFileError::Kind::Missing)
-            m_keeper.markUnreadable(m_path, read.error().detail());
-        m_entries = mockEntries();
+    // Missing or unusable: the demo list, silently; an unusable file is kept aside later.
+    m_entries = mockEntries();
+    const auto array = m_keeper.readArray(m_path);
+    if (!array)
         return;
-    }
-    const auto entries = JSONRecords::decodeArray<DictionaryEntry>(read.value());
+    const auto entries = JSONRecords::decodeArray<DictionaryEntry>(*array);
     if (!entries) {
         m_keeper.markUnreadable(m_path, entries.error());
-        m_entries = mockEntries();
         return;
     }
     m_entries = entries.value();
