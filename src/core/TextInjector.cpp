@@ -80,6 +80,8 @@ std::optional<QString> TextInjector::replacingText(const QString &value, TextRan
     const qsizetype end = range.location + range.length;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, value);
     for (const qsizetype position : {range.location, end}) {
+        if (position == 0 || position == value.size())
+            continue; // the ends of the text are always boundaries
         graphemes.setPosition(position);
         if (!graphemes.isAtBoundary())
             return std::nullopt;

@@ -91,16 +91,24 @@ std::optional<DesktopEntryIndex::Entry> DesktopEntryIndex::read(const QString &p
     Entry entry;
     entry.id = id;
     entry.startupWmClass = values.value(QStringLiteral("StartupWMClass"));
-    entry.name = values.value(QStringLiteral("Name"));
-    const QStringList keys = localeKeys();
-    for (const QString &locale : keys) {
-        const QString localised = values.value(QStringLiteral("Name[%1]").arg(locale));
-        if (!localised.isEmpty()) {
-            entry.name = localised;
-            break;
-        }
+    entry.plainName = values.value(QStringLiteral("Name"));
+    for (auto value = values.cbegin(); value != values.cend(); ++value) {
+        const QString &key = value.key();
+        if (key.startsWith(QLatin1String("Name[")) && key.endsWith(QLatin1Char(']')))
+            entry.localizedNames.insert(key.mid(5, key.size() - 6), value.value());
     }
     return entry;
+}
+
+QString DesktopEntryIndex::Entry::name() const
+{
+    const QStringList keys = localeKeys();
+    for (const QString &locale : keys) {
+        const QString localized = localizedNames.value(locale);
+        if (!localized.isEmpty())
+            return localized;
+    }
+    return plainName;
 }
 
 void DesktopEntryIndex::refreshIfChanged()

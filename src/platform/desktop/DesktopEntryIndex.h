@@ -17,8 +17,12 @@ public:
     struct Entry
     {
         QString id; // the file's path below its applications folder, "/" as "-", without ".desktop"
-        QString name; // Name in the current locale
         QString startupWmClass;
+        QString plainName; // Name
+        QHash<QString, QString> localizedNames; // Name[de], Name[de_AT], …
+
+        // The name in the current locale (QLocale()), else the plain one.
+        QString name() const;
     };
 
     static DesktopEntryIndex &shared();

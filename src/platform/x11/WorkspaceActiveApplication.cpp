@@ -146,8 +146,8 @@ ActiveApplicationSnapshot WorkspaceActiveApplication::current() const
             continue;
         snapshot.bundleIdentifier = id;
         const std::optional<DesktopEntryIndex::Entry> entry = entries.entryForId(id);
-        if (entry && !entry->name.isEmpty())
-            snapshot.localizedName = entry->name;
+        if (entry && !entry->name().isEmpty())
+            snapshot.localizedName = entry->name();
         else if (!fallbackName.isEmpty())
             snapshot.localizedName = fallbackName;
         return snapshot;
@@ -155,7 +155,7 @@ ActiveApplicationSnapshot WorkspaceActiveApplication::current() const
     if (const std::optional<DesktopEntryIndex::Entry> entry =
                 entries.entryForWindowClass(instanceName, className)) {
         snapshot.bundleIdentifier = entry->id;
-        snapshot.localizedName = entry->name.isEmpty() ? fallbackName : entry->name;
+        snapshot.localizedName = entry->name().isEmpty() ? fallbackName : entry->name();
         return snapshot;
     }
     if (!fallbackName.isEmpty()) {
