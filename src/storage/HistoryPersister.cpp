@@ -24,6 +24,11 @@ HistoryPersister::HistoryPersister(QString filePath)
 
 HistoryPersister::~HistoryPersister() = default;
 
+std::optional<QJsonArray> HistoryPersister::read()
+{
+    return m_keeper.readArray(m_filePath);
+}
+
 void HistoryPersister::markUnreadable(const QString &reason)
 {
     m_keeper.markUnreadable(m_filePath, reason);

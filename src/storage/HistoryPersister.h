@@ -4,11 +4,13 @@
 #include "support/SerialWorker.h"
 #include "support/UnreadableFileKeeper.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 
 // The writer of "history.json": encodes and writes each snapshot of the history on its own
 // thread, one write at a time, in the order of the changes, so the main thread never waits for
@@ -20,9 +22,10 @@ public:
     explicit HistoryPersister(QString filePath);
     ~HistoryPersister(); // finishes the queued write
 
-    QString filePath() const { return m_filePath; }
-
-    // The load could not use the file: keep it aside before the first write. Call before write().
+    // The file as a JSON array; none when it is missing or unusable (then it is kept aside
+    // before the first write). Call these two before write().
+    std::optional<QJsonArray> read();
+    // A record of the file could not be decoded: keep it aside before the first write.
     void markUnreadable(const QString &reason);
 
     // Queues the snapshot; errors are dropped, and the next change writes the whole list again.

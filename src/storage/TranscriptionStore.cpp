@@ -1,7 +1,6 @@
 #include "storage/TranscriptionStore.h"
 
 #include "support/AppSupport.h"
-#include "support/JSONFile.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -33,22 +32,13 @@ void TranscriptionStore::load()
 {
     // Any failure leaves the history empty; the persister keeps an unusable file aside before
     // its first write replaces it.
-    const QString path = m_persister->filePath();
-    const auto read = JSONFile::read(path);
-    if (!read) {
-        if (read.error().kind() != JSONFileError::Kind::Missing)
-            m_persister->markUnreadable(read.error().detail());
+    const auto array = m_persister->read();
+    if (!array)
         return;
-    }
-    if (!read.value().isArray()) {
-        m_persister->markUnreadable(QStringLiteral("not an array"));
-        return;
-    }
-    const QJsonArray array = read.value().toArray();
     QList<TranscriptionEntry> entries;
-    entries.reserve(array.size());
-    for (qsizetype index = 0; index < array.size(); ++index) {
-        auto entry = TranscriptionEntry::fromJSON(array.at(index));
+    entries.reserve(array->size());
+    for (qsizetype index = 0; index < array->size(); ++index) {
+        auto entry = TranscriptionEntry::fromJSON(array->at(index));
         if (!entry) {
             m_persister->markUnreadable(
                     QStringLiteral("record %1: %2").arg(index).arg(entry.error()));

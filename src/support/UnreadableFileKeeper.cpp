@@ -1,5 +1,6 @@
 #include "support/UnreadableFileKeeper.h"
 
+#include "support/JSONFile.h"
 #include "support/Logging.h"
 
 #include <QDateTime>
@@ -8,6 +9,21 @@
 
 UnreadableFileKeeper::UnreadableFileKeeper(const QLoggingCategory &category) : m_category(category)
 { }
+
+std::optional<QJsonArray> UnreadableFileKeeper::readArray(const QString &path)
+{
+    const auto read = JSONFile::read(path);
+    if (!read) {
+        if (read.error().kind() != JSONFileError::Kind::Missing)
+            markUnreadable(path, read.error().detail());
+        return std::nullopt;
+    }
+    if (!read.value().isArray()) {
+        markUnreadable(path, QStringLiteral("not an array"));
+        return std::nullopt;
+    }
+    return read.value().toArray();
+}
 
 void UnreadableFileKeeper::markUnreadable(const QString &path, const QString &reason)
 {

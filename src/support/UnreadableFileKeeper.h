@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QLoggingCategory>
 #include <QString>
+
+#include <optional>
 
 // Keeps a store's file that could not be read or decoded from being overwritten.
 //
@@ -11,10 +14,8 @@
 // is still there, writes are refused, so the bytes are never lost.
 //
 // A store uses it like this:
-//     const auto read = JSONFile::read(path);
-//     if (!read && read.error().kind() != JSONFileError::Kind::Missing)
-//         m_keeper.markUnreadable(path, read.error().detail());
-//     ... and when decoding fails: m_keeper.markUnreadable(path, reader.failure());
+//     const auto array = m_keeper.readArray(path); // none: start empty
+//     ... when a record fails to decode: m_keeper.markUnreadable(path, reader.failure());
 //     ... before each write: if (m_keeper.prepareWrite()) JSONFile::write(...);
 //
 // Not thread-safe: the store marks the file during its load, and calls prepareWrite() on the
@@ -23,6 +24,10 @@ class UnreadableFileKeeper
 {
 public:
     explicit UnreadableFileKeeper(const QLoggingCategory &category);
+
+    // The store's file as a JSON array. None when it is missing, or when it cannot be read, is
+    // not JSON or not an array: then it is marked unreadable.
+    std::optional<QJsonArray> readArray(const QString &path);
 
     // The load found the file at `path` but could not use it.
     void markUnreadable(const QString &path, const QString &reason);

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "TempHome.h"
 #include "support/AppSupport.h"
 #include "support/JSONFile.h"
@@ -13,19 +14,6 @@
 #include <limits>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Two records whose keys are deliberately not in alphabetical order.
 JSONValue sample()
@@ -126,9 +114,9 @@ private Q_SLOTS:
         QCOMPARE(path, folder + QStringLiteral("/history.json"));
         QVERIFY(QFileInfo(folder).isDir());
         // A second call finds it and leaves what is inside alone.
-        writeBytes(folder + QStringLiteral("/marker"), "x");
+        QVERIFY(FileBytes::write(folder + QStringLiteral("/marker"), "x"));
         QCOMPARE(AppSupport::fileURL(QStringLiteral("history.json")), path);
-        QCOMPARE(readAll(folder + QStringLiteral("/marker")), QByteArray("x"));
+        QCOMPARE(FileBytes::read(folder + QStringLiteral("/marker")), QByteArray("x"));
     }
 
     void writeRecreatesAMissingFolderAndReplacesTheFile()
@@ -137,9 +125,9 @@ private Q_SLOTS:
         const QString path = AppSupport::fileURL(QStringLiteral("power-mode.json"));
         QVERIFY(QDir(AppSupport::baseDirectory()).removeRecursively());
         QVERIFY(JSONFile::write(JSONValue::array({1}), path, JSONFile::Formatting::Compact));
-        QCOMPARE(readAll(path), QByteArray("[1]"));
+        QCOMPARE(FileBytes::read(path), QByteArray("[1]"));
         QVERIFY(JSONFile::write(JSONValue::array(), path, JSONFile::Formatting::Pretty));
-        QCOMPARE(readAll(path), QByteArray("[]"));
+        QCOMPARE(FileBytes::read(path), QByteArray("[]"));
         // No temporary file is left behind.
         QCOMPARE(QDir(AppSupport::baseDirectory()).entryList(QDir::Files),
                  QStringList{QStringLiteral("power-mode.json")});
@@ -157,21 +145,21 @@ private Q_SLOTS:
         QFETCH(double, number);
         TempHome home;
         const QString path = AppSupport::fileURL(QStringLiteral("history.json"));
-        writeBytes(path, "[\"old\"]");
+        QVERIFY(FileBytes::write(path, "[\"old\"]"));
         JSONValue record = JSONValue::object();
         record.insert(QStringLiteral("value"), number);
         const auto status =
                 JSONFile::write(JSONValue::array({record}), path, JSONFile::Formatting::Compact);
         QVERIFY(!status);
         QCOMPARE(status.error().kind(), JSONFileError::Kind::Encoding);
-        QCOMPARE(readAll(path), QByteArray("[\"old\"]"));
+        QCOMPARE(FileBytes::read(path), QByteArray("[\"old\"]"));
     }
 
     void writeReportsAFolderThatCannotBeMade()
     {
         TempHome home;
         const QString blocker = home.path() + QStringLiteral("/blocker");
-        writeBytes(blocker, "a file where a folder should be");
+        QVERIFY(FileBytes::write(blocker, "a file where a folder should be"));
         const auto status = JSONFile::write(JSONValue::array(), blocker + QStringLiteral("/x.json"),
                                             JSONFile::Formatting::Compact);
         QVERIFY(!status);
@@ -183,9 +171,9 @@ private Q_SLOTS:
         TempHome home;
         const QString path = home.path() + QStringLiteral("/file.json");
         QCOMPARE(JSONFile::read(path).error().kind(), JSONFileError::Kind::Missing);
-        writeBytes(path, "[1,");
+        QVERIFY(FileBytes::write(path, "[1,"));
         QCOMPARE(JSONFile::read(path).error().kind(), JSONFileError::Kind::Parse);
-        writeBytes(path, "[1,2]");
+        QVERIFY(FileBytes::write(path, "[1,2]"));
         QCOMPARE(JSONFile::read(path).value().toArray().size(), 2);
         const QString folder = home.path() + QStringLiteral("/folder.json");
         QVERIFY(QDir().mkpath(folder));

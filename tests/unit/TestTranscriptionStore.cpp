@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "LogCapture.h"
 #include "storage/TranscriptionStore.h"
 #include "support/AppSupport.h"
@@ -18,19 +19,6 @@ const QDateTime fixedNow(QDate(2024, 5, 6), QTime(12, 0), QTimeZone::utc());
 QString historyPath()
 {
     return AppSupport::fileURL(QStringLiteral("history.json"));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 void removeHistoryFolder()
@@ -114,7 +102,7 @@ private Q_SLOTS:
                 R"({"id":"6F1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D","text":"Hallo Welt, schön.",)"
                 R"("rawText":"hallo welt schön","timestamp":"2024-03-31T01:30:15Z","appName":"Firefox",)"
                 R"("language":"de","wordCount":3,"durationMs":1500}])";
-        QCOMPARE(readAll(historyPath()), expected);
+        QCOMPARE(FileBytes::read(historyPath()), expected);
 
         // Read back: same order (two entries of the same second), whole seconds, absent stays absent.
         store.reset();
@@ -136,10 +124,10 @@ private Q_SLOTS:
 
     void nullReadsAsAbsent()
     {
-        writeBytes(
+        QVERIFY(FileBytes::write(
                 historyPath(),
                 R"([{"durationMs":7,"wordCount":1,"language":"de","appName":null,"timestamp":"2024-05-06T10:00:00Z",)"
-                R"("rawText":null,"text":"x","id":"6f1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d","extra":[1]}])");
+                R"("rawText":null,"text":"x","id":"6f1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d","extra":[1]}])"));
         auto store = loadStore();
         QCOMPARE(store->entries().size(), 1);
         QVERIFY(!store->entries().at(0).rawText);
@@ -149,7 +137,7 @@ private Q_SLOTS:
         const QByteArray expected =
                 R"([{"id":"6F1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D","text":"x",)"
                 R"("timestamp":"2024-05-06T10:00:00Z","language":"de","wordCount":1,"durationMs":7}])";
-        QCOMPARE(readAll(historyPath()), expected);
+        QCOMPARE(FileBytes::read(historyPath()), expected);
         QVERIFY(asideFiles().isEmpty());
     }
 
@@ -175,11 +163,11 @@ private Q_SLOTS:
     void anUnreadableFileIsKeptAside()
     {
         QFETCH(QByteArray, bytes);
-        writeBytes(historyPath(), bytes);
+        QVERIFY(FileBytes::write(historyPath(), bytes));
         LogCapture log;
         auto store = loadStore();
         QVERIFY(store->entries().isEmpty());
-        QCOMPARE(readAll(historyPath()), bytes); // loading alone touches nothing
+        QCOMPARE(FileBytes::read(historyPath()), bytes); // loading alone touches nothing
         QVERIFY(asideFiles().isEmpty());
 
         const TranscriptionEntry entry = makeEntry(1);
@@ -187,8 +175,9 @@ private Q_SLOTS:
         QVERIFY(store->drainWrites(10s));
         const QStringList aside = asideFiles();
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(readAll(AppSupport::baseDirectory() + QLatin1Char('/') + aside.at(0)), bytes);
-        QCOMPARE(readAll(historyPath()), encoded({entry}));
+        QCOMPARE(FileBytes::read(AppSupport::baseDirectory() + QLatin1Char('/') + aside.at(0)),
+                 bytes);
+        QCOMPARE(FileBytes::read(historyPath()), encoded({entry}));
         QCOMPARE(log.linesStartingWith(QStringLiteral("[Vexlo] history.json could not be read"))
                          .size(),
                  1);
@@ -214,7 +203,7 @@ private Q_SLOTS:
         }
         QVERIFY(store->drainWrites(30s));
         QVERIFY(store->entries().size() > 200);
-        QCOMPARE(readAll(historyPath()), encoded(store->entries()));
+        QCOMPARE(FileBytes::read(historyPath()), encoded(store->entries()));
         QCOMPARE(QDir(AppSupport::baseDirectory()).entryList(QDir::Files),
                  QStringList{QStringLiteral("history.json")});
     }
@@ -247,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(store->entries().first().id, ids.last());
         QCOMPARE(store->entries().last().id, ids.at(1));
         QVERIFY(store->drainWrites(30s));
-        QCOMPARE(readAll(historyPath()), encoded(store->entries()));
+        QCOMPARE(FileBytes::read(historyPath()), encoded(store->entries()));
     }
 
     void deletingAnUnknownIdStillRewritesTheFile()
@@ -260,19 +249,19 @@ private Q_SLOTS:
         connect(store.get(), &TranscriptionStore::entriesChanged, this, [&notified] { ++notified; });
         store->deleteEntry(QUuid::createUuid());
         QVERIFY(store->drainWrites(10s));
-        QCOMPARE(readAll(historyPath()), encoded(store->entries()));
+        QCOMPARE(FileBytes::read(historyPath()), encoded(store->entries()));
         QCOMPARE(store->entries().size(), 1);
         QCOMPARE(notified, 0);
     }
 
     void givenEntriesAreUsedInsteadOfTheFile()
     {
-        writeBytes(historyPath(), "[" + validRecord + "]");
+        QVERIFY(FileBytes::write(historyPath(), "[" + validRecord + "]"));
         const TranscriptionEntry entry = makeEntry(1);
         TranscriptionStore store(QList<TranscriptionEntry>{entry}, [] { return fixedNow; });
         QCOMPARE(store.entries().size(), 1);
         QCOMPARE(store.entries().at(0).id, entry.id);
-        QCOMPARE(readAll(historyPath()), "[" + validRecord + "]");
+        QCOMPARE(FileBytes::read(historyPath()), "[" + validRecord + "]");
     }
 };
 

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "LogCapture.h"
 #include "TempHome.h"
 #include "support/UnreadableFileKeeper.h"
@@ -10,13 +11,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTest, "Vexlo")
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 class TestUnreadableFileKeeper : public QObject
@@ -28,7 +22,7 @@ private Q_SLOTS:
     {
         TempHome home;
         const QString path = home.path() + QStringLiteral("/history.json");
-        writeBytes(path, "[{broken");
+        QVERIFY(FileBytes::write(path, "[{broken"));
         UnreadableFileKeeper keeper(lcTest());
         QVERIFY(keeper.prepareWrite()); // nothing marked: writes go ahead untouched
         QVERIFY(QFile::exists(path));
@@ -40,16 +34,14 @@ private Q_SLOTS:
         const QString kept = keeper.keptPath();
         QVERIFY2(QFileInfo(kept).fileName().startsWith(QStringLiteral("history.json.unreadable-")),
                  qPrintable(kept));
-        QFile keptFile(kept);
-        QVERIFY(keptFile.open(QIODevice::ReadOnly));
-        QCOMPARE(keptFile.readAll(), QByteArray("[{broken"));
+        QCOMPARE(FileBytes::read(kept), QByteArray("[{broken"));
         QCOMPARE(log.lines(),
                  QStringList{QStringLiteral("[Vexlo] history.json could not be read (invalid "
                                             "JSON); kept it aside as ")
                              + QFileInfo(kept).fileName()});
 
         // Later writes do nothing more.
-        writeBytes(path, "[]");
+        QVERIFY(FileBytes::write(path, "[]"));
         QVERIFY(keeper.prepareWrite());
         QVERIFY(QFile::exists(path));
         QCOMPARE(log.lines().size(), 1);
@@ -62,7 +54,7 @@ private Q_SLOTS:
         UnreadableFileKeeper keeper(lcTest());
         QStringList kept;
         for (const QByteArray &bytes : {QByteArray("first"), QByteArray("second")}) {
-            writeBytes(path, bytes);
+            QVERIFY(FileBytes::write(path, bytes));
             keeper.markUnreadable(path, QStringLiteral("invalid JSON"));
             QVERIFY(keeper.prepareWrite());
             kept.append(keeper.keptPath());
@@ -77,7 +69,7 @@ private Q_SLOTS:
         const QString folder = home.path() + QStringLiteral("/locked");
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/history.json");
-        writeBytes(path, "[{broken");
+        QVERIFY(FileBytes::write(path, "[{broken"));
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         if (QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly))
             QSKIP("running with the rights to write any folder");
