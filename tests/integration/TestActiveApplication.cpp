@@ -2,12 +2,16 @@
 
 #include "TestWindow.h"
 
+#include "models/DictationSettings.h"
+#include "permissions/PrivacyAppGuard.h"
 #include "platform/x11/WorkspaceActiveApplication.h"
+#include "support/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -155,6 +159,23 @@ private Q_SLOTS:
         QCOMPARE(snapshot.localizedName, std::optional<QString>(name));
         QCOMPARE(qint64(snapshot.processIdentifier), window.processId());
         QLocale::setDefault(QLocale::c());
+    }
+
+    void guardNamesASensitiveApplication()
+    {
+        TestWindow window;
+        TestWindow::Options options;
+        options.wmClass = QStringLiteral("keepassxc,KeePassXC");
+        QVERIFY(window.start(options));
+        QTemporaryDir folder;
+        SettingsStore store(folder.filePath(QStringLiteral("settings.json")));
+        const DictationSettings settings(store);
+        const WorkspaceActiveApplication frontmost;
+
+        QCOMPARE(PrivacyAppGuard::blockedAppNameIfActive(frontmost, settings),
+                 std::optional<QString>(QStringLiteral("KeePassXC")));
+        store.setValue(QStringLiteral("privacy_guard_enabled"), false);
+        QCOMPARE(PrivacyAppGuard::blockedAppNameIfActive(frontmost, settings), std::nullopt);
     }
 
     void fallsBackToTheInputFocus()
