@@ -15,6 +15,7 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -153,6 +154,32 @@ private Q_SLOTS:
         QVERIFY(!after.hasFormat(Clipboard::concealedType()));
     }
 
+    // Qt counts AT-SPI offsets in UTF-16 units, GTK in characters: an emoji before the selection
+    // tells them apart.
+    void injectsAfterAnEmoji_data()
+    {
+        QTest::addColumn<bool>("gtk");
+        QTest::addColumn<int>("selectionStart");
+        QTest::newRow("Qt") << false << 9;
+        QTest::newRow("GTK") << true << 8;
+    }
+
+    void injectsAfterAnEmoji()
+    {
+        QFETCH(bool, gtk);
+        QFETCH(int, selectionStart);
+        TestWindow window;
+        TestWindow::Options options = field(QStringLiteral("Hallo 😀 Welt!"), selectionStart, 4);
+        options.gtk = gtk;
+        QVERIFY(window.start(options));
+        QCOMPARE(window.state().selectedText, QStringLiteral("Welt"));
+
+        QCOMPARE(QCoro::waitFor(m_injector->inject(QStringLiteral("Leute 👋"))),
+                 Outcome::accessibility);
+        QVERIFY2(window.waitForText(QStringLiteral("Hallo 😀 Leute 👋!")), qPrintable(window.text()));
+        QTRY_COMPARE(window.state().cursor, 17); // UTF-16 units, right after the waving hand
+    }
+
     void copyDuringDelayIsKept()
     {
         TestWindow window;
@@ -269,6 +296,27 @@ private Q_SLOTS:
             QVERIFY(timer.elapsed() >= AtspiFocusedInputHost::copyWaitMs);
         QCOMPARE(clipboard()->text(), QStringLiteral("vorher"));
         QCOMPARE(Clipboard::contents(clipboard()).data(QStringLiteral("image/png")), image);
+    }
+
+    // Our own windows answer AT-SPI on our main thread, which must stay free while we ask.
+    void injectsIntoOurOwnWindow()
+    {
+        QWidget window;
+        auto *edit = new QLineEdit(QStringLiteral("Hallo "), &window);
+        edit->setAccessibleName(QStringLiteral("own field"));
+        window.resize(300, 60);
+        window.show();
+        window.activateWindow();
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(edit->hasFocus());
+        QTRY_COMPARE(WorkspaceActiveApplication().current().processIdentifier,
+                     qint32(QCoreApplication::applicationPid()));
+        edit->end(false);
+
+        QCOMPARE(QCoro::waitFor(m_injector->inject(QStringLiteral("Welt"))), Outcome::accessibility);
+        QCOMPARE(edit->text(), QStringLiteral("Hallo Welt"));
+        QCOMPARE(edit->cursorPosition(), 10);
     }
 
     void hungApplicationDoesNotFreezeUs()

@@ -56,7 +56,10 @@ bool TestWindow::start(const Options &options)
     if (!options.childCommand.isEmpty())
         arguments << QStringLiteral("--") << options.childCommand;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(programPath(), arguments);
+    const QString program = options.gtk
+            ? QCoreApplication::applicationDirPath() + QStringLiteral("/vexlo-gtk-test-window")
+            : programPath();
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted(5000))
         return false;
     QDeadlineTimer deadline(10000);

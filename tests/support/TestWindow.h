@@ -23,6 +23,9 @@ public:
         QMap<QString, QString> properties; // UTF8_STRING window properties
         bool terminalKeys = false; // paste/copy with Ctrl+Shift+V / Ctrl+Shift+C only
         QStringList childCommand; // a program (and arguments) started below the window
+        // The GTK 3 window (a text entry) instead of the Qt one; it takes title, text, selection
+        // (in characters) and nothing else.
+        bool gtk = false;
     };
 
     // What the field shows: text, caret and selection.
