@@ -73,42 +73,41 @@ QCoro::Task<QString> STTPipeline::transcribe(QString wavPath)
 
 QCoro::Task<QString> STTPipeline::transcribeWithFallback(Provider provider, QString wavPath)
 {
-    STTBackend *primary = nullptr;
-    STTBackend *fallback = nullptr;
-    QString fallbackLine;
-    switch (provider) {
-    case Provider::whisperKit:
-        primary = m_whisperKitBackend.get();
-        fallback = m_cliBackend.get();
-        fallbackLine = QStringLiteral("WhisperKit failed, falling back to whisper-cli: ");
-        break;
-    case Provider::parakeet:
-        primary = m_parakeetBackend.get();
-        fallback = m_cliBackend.get();
-        fallbackLine = QStringLiteral("Parakeet failed, falling back to whisper-cli: ");
-        break;
-    case Provider::groqWhisper:
-        primary = m_groqBackend.get();
-        fallback = m_parakeetBackend.get();
-        fallbackLine = QStringLiteral("Groq STT failed, falling back to Parakeet: ");
-        break;
-    case Provider::whisperCLI:
-        primary = m_cliBackend.get();
-        break;
-    }
+    struct Route
+    {
+        STTBackend *primary;
+        STTBackend *fallback;
+        const char *fallbackLine;
+    };
+    const Route route = [&]() -> Route {
+        switch (provider) {
+        case Provider::whisperKit:
+            return {m_whisperKitBackend.get(), m_cliBackend.get(),
+                    "WhisperKit failed, falling back to whisper-cli: "};
+        case Provider::groqWhisper:
+            return {m_groqBackend.get(), m_parakeetBackend.get(),
+                    "Groq STT failed, falling back to Parakeet: "};
+        case Provider::whisperCLI:
+            return {m_cliBackend.get(), nullptr, nullptr};
+        case Provider::parakeet:
+            break;
+        }
+        return {m_parakeetBackend.get(), m_cliBackend.get(),
+                "Parakeet failed, falling back to whisper-cli: "};
+    }();
 
-    if (!fallback)
-        co_return co_await primary->transcribe(wavPath);
+    if (!route.fallback)
+        co_return co_await route.primary->transcribe(wavPath);
 
     std::exception_ptr failure;
     try {
-        co_return co_await primary->transcribe(wavPath);
+        co_return co_await route.primary->transcribe(wavPath);
     } catch (...) {
         failure = std::current_exception();
     }
     // Only one fallback, called directly: it neither evicts nor changes the last provider.
-    Log::info(fallbackLine + describe(failure));
-    co_return co_await fallback->transcribe(wavPath);
+    Log::info(QString::fromLatin1(route.fallbackLine) + describe(failure));
+    co_return co_await route.fallback->transcribe(wavPath);
 }
 
 QCoro::Task<bool> STTPipeline::prewarmParakeetIfNeeded(ParakeetModelLoadCallback onProgress)
@@ -125,32 +124,29 @@ QCoro::Task<bool> STTPipeline::prewarmWhisperKitIfNeeded()
     if (m_settings.sttProvider() != QLatin1String("whisperkit"))
         co_return false;
     co_await evictModelsIfProviderChanged(Provider::whisperKit);
-    std::exception_ptr failure;
-    try {
-        co_await m_whisperKitBackend->prewarm({});
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        Log::info(lcWhisperKit, QStringLiteral("prewarm failed: ") + describe(failure));
-        co_return false;
-    }
-    co_return true;
+    const std::optional<QString> failure = co_await prewarmWhisperKit();
+    if (failure)
+        Log::info(lcWhisperKit, QStringLiteral("prewarm failed: ") + *failure);
+    co_return !failure;
 }
 
 QCoro::Task<> STTPipeline::prewarmWhisperKitCache()
 {
     const Provider selected = selectedProvider();
     co_await evictModelsIfProviderChanged(Provider::whisperKit);
-    std::exception_ptr failure;
+    if (const std::optional<QString> failure = co_await prewarmWhisperKit())
+        Log::info(lcInstall, QStringLiteral("WhisperKit prewarm failed: ") + *failure);
+    co_await evictModelsIfProviderChanged(selected);
+}
+
+QCoro::Task<std::optional<QString>> STTPipeline::prewarmWhisperKit()
+{
     try {
         co_await m_whisperKitBackend->prewarm({});
     } catch (...) {
-        failure = std::current_exception();
+        co_return describe(std::current_exception());
     }
-    if (failure)
-        Log::info(lcInstall, QStringLiteral("WhisperKit prewarm failed: ") + describe(failure));
-    co_await evictModelsIfProviderChanged(selected);
+    co_return std::nullopt;
 }
 
 QCoro::Task<> STTPipeline::evictModelsIfProviderChanged(Provider newProvider)

@@ -53,6 +53,8 @@ private:
     Provider selectedProvider() const;
     QCoro::Task<QString> transcribeWithFallback(Provider provider, QString wavPath);
     QCoro::Task<> evictModelsIfProviderChanged(Provider newProvider);
+    // The failure's description, or none when the model loaded.
+    QCoro::Task<std::optional<QString>> prewarmWhisperKit();
 
     SpeechSettings m_settings;
     std::shared_ptr<STTBackend> m_parakeetBackend;
