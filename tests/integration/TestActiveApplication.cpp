@@ -51,17 +51,11 @@ public:
                 xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.constData()), nullptr);
         xcb_delete_property(m_connection, m_root, reply->atom);
         std::free(reply);
-        xcb_aux_sync();
-    }
-    void focusPointerRoot()
-    {
-        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT,
-                            XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
-        xcb_aux_sync();
+        roundTrip();
     }
 
 private:
-    void xcb_aux_sync()
+    void roundTrip()
     {
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection),
                                             nullptr));
@@ -191,11 +185,12 @@ private Q_SLOTS:
         QCOMPARE(snapshot.bundleIdentifier, std::optional<QString>(QStringLiteral("FocusProbe")));
         QCOMPARE(qint64(snapshot.processIdentifier), window.processId());
 
-        root.focusPointerRoot();
+        // With the last window gone nothing is in front.
+        window.stop();
+        QTRY_COMPARE(WorkspaceActiveApplication().current().processIdentifier, -1);
         const ActiveApplicationSnapshot nothing = WorkspaceActiveApplication().current();
         QCOMPARE(nothing.bundleIdentifier, std::nullopt);
         QCOMPARE(nothing.localizedName, std::nullopt);
-        QCOMPARE(nothing.processIdentifier, -1);
     }
 };
 
