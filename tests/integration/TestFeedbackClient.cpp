@@ -1,10 +1,13 @@
+// The feedback client against a loopback server, with the real reader of the frontmost application.
+
 #include "AwaitTask.h"
 #include "BuildConfig.h"
 #include "LoopbackHttpServer.h"
+#include "TestWindow.h"
 #include "core/FeedbackClient.h"
 #include "core/HttpTransportError.h"
 #include "core/OperatingSystemVersion.h"
-#include "permissions/ActiveApplicationReading.h"
+#include "platform/x11/WorkspaceActiveApplication.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -16,36 +19,13 @@
 
 namespace {
 
-// The frontmost application is the desktop's; these tests only need its name to be given or not.
-class FixedFrontmostApplication : public ActiveApplicationReading
-{
-public:
-    explicit FixedFrontmostApplication(std::optional<QString> name = std::nullopt)
-        : m_name(name) { }
-    ActiveApplicationSnapshot current() const override
-    {
-        if (!m_name)
-            return {};
-        return {QStringLiteral("org.mozilla.firefox"), m_name, 4242};
-    }
-
-private:
-    std::optional<QString> m_name;
-};
-
 const QDateTime fixedNow = QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56, 789), Qt::UTC);
 
 struct Fixture
 {
     LoopbackHttpServer server;
-    FixedFrontmostApplication frontmost;
-    FeedbackClient client;
-
-    explicit Fixture(std::optional<QString> frontmostName = QStringLiteral("Firefox"))
-        : frontmost(frontmostName),
-          client(
-                  startedEndpoint(server), nullptr, [] { return fixedNow; }, frontmost)
-    { }
+    WorkspaceActiveApplication frontmost;
+    FeedbackClient client{startedEndpoint(server), nullptr, [] { return fixedNow; }, frontmost};
 
     static std::optional<QUrl> startedEndpoint(LoopbackHttpServer &server)
     {
@@ -86,8 +66,18 @@ class TestFeedbackClient : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The other tests run with nothing in front.
+    void init() { QTRY_COMPARE(WorkspaceActiveApplication().current().processIdentifier, -1); }
+
     void sendsTheExactRequest()
     {
+        TestWindow window;
+        TestWindow::Options options;
+        options.wmClass = QStringLiteral("feedbackprobe,FeedbackProbe");
+        QVERIFY(window.start(options));
+        const std::optional<QString> frontmostName =
+                WorkspaceActiveApplication().current().localizedName;
+        QVERIFY(frontmostName && !frontmostName->isEmpty());
         Fixture fixture;
         fixture.server.enqueue(LoopbackHttpServer::Response::json(
                 "{\"issueUrl\":\"https://feedback.example.org/issues/17\"}"));
@@ -110,11 +100,11 @@ private Q_SLOTS:
                         "{\"message\":\"Der \\\"Knopf\\\" klemmt / öfter\","
                         "\"contact\":\"ada@example.org\",\"reporterName\":\"Ada Lovelace\","
                         "\"metadata\":{\"appVersion\":\"%1\",\"build\":\"%2\",\"macOS\":\"%3\","
-                        "\"locale\":\"%4\",\"frontmostApp\":\"Firefox\","
+                        "\"locale\":\"%4\",\"frontmostApp\":\"%5\","
                         "\"createdAt\":\"2024-05-01T12:34:56Z\"}}")
                         .arg(QStringLiteral(VEXLO_MARKETING_VERSION),
                              QStringLiteral(VEXLO_BUILD_NUMBER), osVersion(),
-                             QLocale::system().name());
+                             QLocale::system().name(), *frontmostName);
         QCOMPARE(QString::fromUtf8(request.body), expected);
     }
 
@@ -122,21 +112,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QString>>("contact");
         QTest::addColumn<std::optional<QString>>("reporter");
-        QTest::addColumn<std::optional<QString>>("frontmost");
 
-        QTest::newRow("nothing given")
-                << std::optional<QString>() << std::optional<QString>() << std::optional<QString>();
+        QTest::newRow("nothing given") << std::optional<QString>() << std::optional<QString>();
         QTest::newRow("blank contact and name")
-                << std::optional<QString>(" \n ") << std::optional<QString>("  ")
-                << std::optional<QString>(QString());
+                << std::optional<QString>(" \n ") << std::optional<QString>("  ");
     }
+
+    // Nothing is in front here, so there is no frontmost application to name either.
 
     void optionalFieldsLeftOut()
     {
         QFETCH(std::optional<QString>, contact);
         QFETCH(std::optional<QString>, reporter);
-        QFETCH(std::optional<QString>, frontmost);
-        Fixture fixture(frontmost);
+        Fixture fixture;
         fixture.server.enqueue(LoopbackHttpServer::Response::json("{}"));
 
         QVERIFY(fixture.send(QStringLiteral("Hallo"), contact, reporter).succeeded());
@@ -267,7 +255,7 @@ private Q_SLOTS:
                 socket->disconnectFromHost();
             });
         });
-        const FixedFrontmostApplication frontmost;
+        const WorkspaceActiveApplication frontmost;
         FeedbackClient client(
                 FeedbackClient::endpointFor(QStringLiteral("http://127.0.0.1:%1").arg(port)),
                 nullptr, nullptr, frontmost);
@@ -339,7 +327,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QUrl>, endpoint);
         QFETCH(int, errorCase);
-        const FixedFrontmostApplication frontmost;
+        const WorkspaceActiveApplication frontmost;
         FeedbackClient client(endpoint, nullptr, nullptr, frontmost);
         QCOMPARE(client.isConfigured(), endpoint.has_value());
 
