@@ -13,9 +13,8 @@
 
 class QNetworkAccessManager;
 
-// One JSON POST of a language-model backend, bounded as a whole by the request's time limit.
-// Whether the time ran out is our own flag, set when we abort the request, never read from Qt's
-// error codes.
+// One JSON POST of a language-model backend over HttpExchange, bounded as a whole by the
+// request's time limit, with its transport failures turned into LLMError.
 class LLMHttpExchange
 {
 public:
