@@ -1,0 +1,38 @@
+#include "support/AppLanguage.h"
+
+#include "support/PreferredLanguages.h"
+#include "support/SettingsStore.h"
+
+std::optional<QString> localeCode(AppLanguage language)
+{
+    if (language == AppLanguage::system)
+        return std::nullopt;
+    return rawValue(language);
+}
+
+QStringList supportedLanguageCodes()
+{
+    QStringList codes;
+    for (AppLanguage language : allCases<AppLanguage>()) {
+        if (auto code = localeCode(language))
+            codes.append(*code);
+    }
+    return codes;
+}
+
+std::optional<QString> systemPreferredLanguageCode()
+{
+    return PreferredLanguages::choose(supportedLanguageCodes(), PreferredLanguages::system());
+}
+
+AppLanguage currentResolvedAppLanguage(const SettingsStore &settings)
+{
+    const QString stored =
+            settings.string(QStringLiteral("app_language"), QStringLiteral("system"));
+    const AppLanguage chosen = fromRawValue<AppLanguage>(stored).value_or(AppLanguage::system);
+    if (chosen != AppLanguage::system)
+        return chosen;
+    if (auto code = systemPreferredLanguageCode())
+        return fromRawValue<AppLanguage>(*code).value_or(AppLanguage::de);
+    return AppLanguage::de;
+}

@@ -1,0 +1,108 @@
+#include "support/JSONObjectReader.h"
+
+#include "support/JSONFile.h"
+
+JSONObjectReader::JSONObjectReader(const QJsonValue &value)
+{
+    if (value.isObject())
+        m_object = value.toObject();
+    else
+        m_failure = QStringLiteral("not an object");
+}
+
+std::optional<QJsonValue> JSONObjectReader::required(const QString &key)
+{
+    if (!ok())
+        return std::nullopt;
+    const auto found = m_object.constFind(key);
+    if (found == m_object.constEnd()) {
+        fail(key, QStringLiteral("missing"));
+        return std::nullopt;
+    }
+    return found.value();
+}
+
+void JSONObjectReader::fail(const QString &key, const QString &why)
+{
+    if (ok())
+        m_failure = QLatin1Char('"') + key + QStringLiteral("\": ") + why;
+}
+
+QString JSONObjectReader::string(const QString &key)
+{
+    const auto value = required(key);
+    if (!value)
+        return {};
+    if (!value->isString()) {
+        fail(key, QStringLiteral("not a string"));
+        return {};
+    }
+    return value->toString();
+}
+
+std::optional<QString> JSONObjectReader::optionalString(const QString &key)
+{
+    if (!ok())
+        return std::nullopt;
+    const QJsonValue value = m_object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (!value.isString()) {
+        fail(key, QStringLiteral("not a string"));
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+qint64 JSONObjectReader::integer(const QString &key)
+{
+    const auto value = required(key);
+    if (!value)
+        return 0;
+    // toInteger() gives its fallback unless the number is whole and fits; two fallbacks tell
+    // a stored fallback value apart from a failure.
+    const qint64 first = value->toInteger(0);
+    if (!value->isDouble() || (first == 0 && value->toInteger(1) == 1)) {
+        fail(key, QStringLiteral("not an integer"));
+        return 0;
+    }
+    return first;
+}
+
+QUuid JSONObjectReader::uuid(const QString &key)
+{
+    const QString text = string(key);
+    if (!ok())
+        return {};
+    const auto uuid = JSONFile::uuidFromText(text);
+    if (!uuid) {
+        fail(key, QStringLiteral("not a UUID"));
+        return {};
+    }
+    return *uuid;
+}
+
+QDateTime JSONObjectReader::date(const QString &key)
+{
+    const QString text = string(key);
+    if (!ok())
+        return {};
+    const auto date = JSONFile::dateFromText(text);
+    if (!date) {
+        fail(key, QStringLiteral("not a UTC date with whole seconds"));
+        return {};
+    }
+    return *date;
+}
+
+QJsonArray JSONObjectReader::array(const QString &key)
+{
+    const auto value = required(key);
+    if (!value)
+        return {};
+    if (!value->isArray()) {
+        fail(key, QStringLiteral("not an array"));
+        return {};
+    }
+    return value->toArray();
+}

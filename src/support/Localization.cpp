@@ -1,0 +1,28 @@
+#include "support/Localization.h"
+
+#include "support/LocalizationManager.h"
+#include "support/SettingsStore.h"
+
+namespace Localization {
+
+QString lookUpAnyThread(const QString &key, const QList<LocalizedArgument> &arguments)
+{
+    const AppLanguage language = currentResolvedAppLanguage(SettingsStore::standard());
+    const QString text =
+            LocalizationManager::resolve(key, LocalizationManager::resolveBundle(language));
+    if (arguments.isEmpty())
+        return text;
+    return formatLocalized(text, arguments,
+                           QLocale(localeCode(language).value_or(QStringLiteral("de"))));
+}
+
+QString lookUpMainThread(const QString &key, const QList<LocalizedArgument> &arguments)
+{
+    const LocalizationManager &manager = LocalizationManager::shared();
+    const QString text = LocalizationManager::resolve(key, manager.bundle());
+    if (arguments.isEmpty())
+        return text;
+    return formatLocalized(text, arguments, manager.formattingLocale());
+}
+
+} // namespace Localization

@@ -1,0 +1,96 @@
+#include "support/PrivateTemporaryFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(const QString &what, const QString &path, int error)
+{
+    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Creates the folders of `path` that are missing, each with mode 0700.
+bool makeFolders(const QString &path, int &error)
+{
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
+    for (qsizetype slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
+        const QByteArray prefix = slash < 0 ? native : native.left(slash);
+        if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST) {
+            error = errno;
+            return false;
+        }
+        if (slash < 0)
+            return true;
+    }
+}
+
+} // namespace
+
+PrivateTemporaryFolder::PrivateTemporaryFolder() : m_path(standardPath()) { }
+
+PrivateTemporaryFolder::PrivateTemporaryFolder(QString path) : m_path(QDir::cleanPath(path)) { }
+
+QString PrivateTemporaryFolder::standardPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+            + QStringLiteral("/Vexlo/tmp");
+}
+
+QString PrivateTemporaryFolder::path() const
+{
+    return m_path;
+}
+
+QString PrivateTemporaryFolder::filePath(const QString &fileName) const
+{
+    return m_path + QLatin1Char('/') + fileName;
+}
+
+Result<QString, QString> PrivateTemporaryFolder::ensure() const
+{
+    using Outcome = Result<QString, QString>;
+    int error = 0;
+    if (!makeFolders(m_path, error))
+        return Outcome::failure(systemError(QStringLiteral("cannot create"), m_path, error));
+
+    const QByteArray native = QFile::encodeName(m_path);
+    struct stat status = {};
+    if (::lstat(native.constData(), &status) != 0)
+        return Outcome::failure(systemError(QStringLiteral("cannot inspect"), m_path, errno));
+    if (S_ISLNK(status.st_mode))
+        return Outcome::failure(QStringLiteral("%1 is a symbolic link").arg(m_path));
+    if (!S_ISDIR(status.st_mode))
+        return Outcome::failure(QStringLiteral("%1 is not a folder").arg(m_path));
+    if (status.st_uid != ::geteuid())
+        return Outcome::failure(QStringLiteral("%1 belongs to another user").arg(m_path));
+    if ((status.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)
+        return Outcome::failure(systemError(QStringLiteral("cannot restrict"), m_path, errno));
+    return m_path;
+}
+
+Result<int, QString> PrivateTemporaryFolder::createFile(const QString &fileName) const
+{
+    using Outcome = Result<int, QString>;
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName == QLatin1String(".")
+        || fileName == QLatin1String(".."))
+        return Outcome::failure(QStringLiteral("invalid file name \"%1\"").arg(fileName));
+    const Result<QString, QString> folder = ensure();
+    if (!folder)
+        return Outcome::failure(folder.error());
+    const QString path = filePath(fileName);
+    const int descriptor = ::open(QFile::encodeName(path).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return Outcome::failure(systemError(QStringLiteral("cannot create"), path, errno));
+    // The mode given to open() is narrowed by the umask, never widened; make it exactly 0600.
+    ::fchmod(descriptor, 0600);
+    return descriptor;
+}

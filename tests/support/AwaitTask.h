@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+
+// Runs a coroutine to its end in a nested event loop and keeps what it gave: its value or the
+// exception it threw (QCoro::waitFor would lose a thrown exception), and how long it took.
+//
+//     const auto outcome = awaitTask(ProcessRunner::run(...));
+//     QVERIFY(outcome.errorAs<ProcessRunnerError>());
+template<typename T>
+struct TaskOutcome
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+    double seconds = 0;
+
+    bool succeeded() const { return !error; }
+
+    // A copy of the thrown exception when it is of type E.
+    template<typename E>
+    std::optional<E> errorAs() const
+    {
+        if (!error)
+            return std::nullopt;
+        try {
+            std::rethrow_exception(error);
+        } catch (const E &caught) {
+            return caught;
+        } catch (...) { }
+        return std::nullopt;
+    }
+};
+
+struct Nothing
+{ };
+
+namespace AwaitTaskDetail {
+
+template<typename T>
+QCoro::Task<> capture(QCoro::Task<T> task,
+                      TaskOutcome<std::conditional_t<std::is_void_v<T>, Nothing, T>> &outcome,
+                      QEventLoop &loop, bool &done)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            outcome.value = Nothing();
+        } else {
+            outcome.value = co_await std::move(task);
+        }
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    done = true;
+    loop.quit();
+}
+
+} // namespace AwaitTaskDetail
+
+template<typename T>
+TaskOutcome<std::conditional_t<std::is_void_v<T>, Nothing, T>> awaitTask(QCoro::Task<T> task)
+{
+    TaskOutcome<std::conditional_t<std::is_void_v<T>, Nothing, T>> outcome;
+    QEventLoop loop;
+    bool done = false;
+    QElapsedTimer clock;
+    clock.start();
+    AwaitTaskDetail::capture(std::move(task), outcome, loop, done);
+    if (!done)
+        loop.exec();
+    outcome.seconds = clock.nsecsElapsed() / 1e9;
+    return outcome;
+}
