@@ -1,12 +1,11 @@
 #pragma once
 
-#include "support/Error.h"
-
-#include <QString>
+#include "support/LocalizedError.h"
 
 // Why a global shortcut cannot be used right now. The shortcut stays assigned; the library tries
-// again when the keyboard mapping or the assignment changes.
-class ShortcutError : public Error
+// again when the keyboard mapping or an assignment changes. The payload is the shortcut's
+// description ("Alt+Space").
+class ShortcutError : public LocalizedError
 {
 public:
     enum class Case {
@@ -20,22 +19,27 @@ public:
         unavailable,
     };
 
-    // `shortcutText` is the shortcut's description ("Alt+Space"); unused by `unavailable`.
-    explicit ShortcutError(Case errorCase, QString shortcutText = QString());
+    static ShortcutError heldByOtherApplication(const QString &shortcut)
+    {
+        return ShortcutError(Case::heldByOtherApplication, shortcut);
+    }
+    static ShortcutError keyNotOnKeyboard(const QString &shortcut)
+    {
+        return ShortcutError(Case::keyNotOnKeyboard, shortcut);
+    }
+    static ShortcutError unsupportedKey(const QString &shortcut)
+    {
+        return ShortcutError(Case::unsupportedKey, shortcut);
+    }
+    static ShortcutError unavailable() { return ShortcutError(Case::unavailable); }
 
     Case errorCase() const { return m_case; }
-    QString shortcutText() const { return m_shortcutText; }
-    QString localisationKey() const;
-
-    QString userText() const override;
-    QString developerText() const override;
-
-    friend bool operator==(const ShortcutError &left, const ShortcutError &right)
+    bool operator==(const ShortcutError &other) const
     {
-        return left.m_case == right.m_case && left.m_shortcutText == right.m_shortcutText;
+        return m_case == other.m_case && payload() == other.payload();
     }
 
 private:
+    explicit ShortcutError(Case errorCase, std::optional<QString> payload = std::nullopt);
     Case m_case;
-    QString m_shortcutText;
 };

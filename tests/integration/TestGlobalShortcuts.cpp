@@ -214,7 +214,9 @@ void TestGlobalShortcuts::conflictLeavesTheOtherShortcutsWorking()
     QVERIFY(error);
     QCOMPARE(error->errorCase(), ShortcutError::Case::heldByOtherApplication);
     QCOMPARE(error->developerText(), QStringLiteral("heldByOtherApplication(\"Alt+Space\")"));
-    QVERIFY(!error->userText().isEmpty());
+    // German is the language of a fresh installation.
+    QCOMPARE(error->userText(),
+             QStringLiteral("Alt+Space wird bereits von einem anderen Programm verwendet."));
     QCOMPARE(capture.linesStartingWith(QStringLiteral("[Vexlo.hotkey]")),
              QStringList{QStringLiteral("[Vexlo.hotkey] Shortcut \"dictationPrimary\" stays "
                                         "inactive: heldByOtherApplication(\"Alt+Space\")")});

@@ -229,22 +229,22 @@ QList<uint16_t> XcbShortcutGrabber::lockVariants(uint16_t modifiers) const
 
 Status<ShortcutError> XcbShortcutGrabber::grab(const KeyboardShortcut &shortcut)
 {
-    using Case = ShortcutError::Case;
-    const auto failure = [&shortcut](Case errorCase) {
-        return Status<ShortcutError>::failure(ShortcutError(errorCase, shortcut.description()));
+    const auto failure = [](ShortcutError error) {
+        return Status<ShortcutError>::failure(std::move(error));
     };
+    const QString description = shortcut.description();
     if (!isConnected())
-        return failure(Case::unavailable);
+        return failure(ShortcutError::unavailable());
     for (const Grab &existing : std::as_const(m_grabs)) {
         if (existing.shortcut == shortcut)
             return {};
     }
     if (!shortcut.isValid() || !XcbKeySymbols::fromQtKey(shortcut.key()))
-        return failure(Case::unsupportedKey);
+        return failure(ShortcutError::unsupportedKey(description));
 
     const Grab grab = grabFor(shortcut);
     if (grab.keycodes.isEmpty())
-        return failure(Case::keyNotOnKeyboard);
+        return failure(ShortcutError::keyNotOnKeyboard(description));
 
     xcb_connection_t *connection = m_connection->get();
     QList<xcb_void_cookie_t> cookies;
@@ -265,7 +265,8 @@ Status<ShortcutError> XcbShortcutGrabber::grab(const KeyboardShortcut &shortcut)
         // All or nothing: a shortcut that works only with NumLock on would puzzle everyone.
         ungrabKeys(grab);
         m_connection->flush();
-        return failure(taken ? Case::heldByOtherApplication : Case::unsupportedKey);
+        return failure(taken ? ShortcutError::heldByOtherApplication(description)
+                             : ShortcutError::unsupportedKey(description));
     }
     m_grabs.append(grab);
     return {};
