@@ -3,8 +3,8 @@
 #include "support/Logging.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -73,7 +73,7 @@ QJsonValue toJson(const QVariant &value)
     case QMetaType::Float:
         return value.toDouble();
     case QMetaType::QByteArray:
-        return QJsonObject {{dataTag, QString::fromLatin1(value.toByteArray().toBase64())}};
+        return QJsonObject{{dataTag, QString::fromLatin1(value.toByteArray().toBase64())}};
     case QMetaType::QStringList:
         return QJsonArray::fromStringList(value.toStringList());
     case QMetaType::QVariantList: {
@@ -119,8 +119,8 @@ bool writeJsonFile(QIODevice &device, const QSettings::SettingsMap &map)
 
 QSettings::Format jsonFormat()
 {
-    static const QSettings::Format format
-            = QSettings::registerFormat(QStringLiteral("json"), readJsonFile, writeJsonFile, Qt::CaseSensitive);
+    static const QSettings::Format format = QSettings::registerFormat(
+            QStringLiteral("json"), readJsonFile, writeJsonFile, Qt::CaseSensitive);
     return format;
 }
 
@@ -137,7 +137,8 @@ SettingsStore::SettingsStore(const QString &filePath, QObject *parent) : QObject
         const QString aside = path + QStringLiteral(".unreadable-")
                 + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
         QFile::rename(path, aside);
-        Log::warning(lcSettings, QStringLiteral("Settings file could not be read; kept as ") + aside);
+        Log::warning(lcSettings,
+                     QStringLiteral("Settings file could not be read; kept as ") + aside);
         m_settings = std::make_unique<QSettings>(path, jsonFormat());
     }
 }
@@ -152,7 +153,8 @@ SettingsStore &SettingsStore::standard()
 
 QString SettingsStore::defaultFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vexlo/Vexlo.json");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Vexlo/Vexlo.json");
 }
 
 QString SettingsStore::filePath() const
@@ -209,17 +211,21 @@ QStringList SettingsStore::storedKeys() const
 
 QString SettingsStore::string(const QString &key, const QString &fallback) const
 {
+    return text(key).value_or(fallback);
+}
+
+std::optional<QString> SettingsStore::text(const QString &key) const
+{
     const QVariant stored = value(key);
     switch (stored.typeId()) {
     case QMetaType::QString:
-        return stored.toString();
     case QMetaType::Bool:
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::Double:
         return stored.toString();
     default:
-        return fallback;
+        return std::nullopt;
     }
 }
 
@@ -235,9 +241,11 @@ bool SettingsStore::boolean(const QString &key, bool fallback) const
         return stored.toDouble() != 0.0;
     case QMetaType::QString: {
         const QString text = stored.toString().trimmed().toLower();
-        if (text == QLatin1String("true") || text == QLatin1String("yes") || text == QLatin1String("1"))
+        if (text == QLatin1String("true") || text == QLatin1String("yes")
+            || text == QLatin1String("1"))
             return true;
-        if (text == QLatin1String("false") || text == QLatin1String("no") || text == QLatin1String("0"))
+        if (text == QLatin1String("false") || text == QLatin1String("no")
+            || text == QLatin1String("0"))
             return false;
         return fallback;
     }

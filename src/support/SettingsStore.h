@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 // The user's settings: one flat map of snake-case keys to typed values.
 //
@@ -47,9 +48,16 @@ public:
     // Typed reads of value(); the fallback is returned when the key has no value at all or the
     // value cannot be read as that type.
     QString string(const QString &key, const QString &fallback = QString()) const;
+    // The same text, or none when the key has no value that reads as text (so "" is told apart).
+    std::optional<QString> text(const QString &key) const;
     bool boolean(const QString &key, bool fallback = false) const;
     qint64 integer(const QString &key, qint64 fallback = 0) const;
     double number(const QString &key, double fallback = 0.0) const;
+    // True when the key has no value at all (stored or registered), else the value as a boolean.
+    bool flagOnWhenAbsent(const QString &key) const
+    {
+        return !hasValue(key) || boolean(key, false);
+    }
     QByteArray data(const QString &key, const QByteArray &fallback = QByteArray()) const;
     QStringList stringList(const QString &key, const QStringList &fallback = QStringList()) const;
 
