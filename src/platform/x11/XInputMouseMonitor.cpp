@@ -28,11 +28,14 @@ XInputMouseMonitor::XInputMouseMonitor(QObject *parent)
     xcb_input_xi_query_version_reply_t *version = nullptr;
     if (extension && extension->present) {
         version = xcb_input_xi_query_version_reply(
-                connection, xcb_input_xi_query_version(connection, 2, 0), nullptr);
+                connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
     }
-    if (!version || version->major_version < 2) {
+    // From XInput 2.1 on, raw events reach us also while another client grabs the pointer, as
+    // every click does implicitly until its release.
+    if (!version || version->major_version < 2
+        || (version->major_version == 2 && version->minor_version < 1)) {
         Log::warning(lcMouse,
-                     QStringLiteral("The X server has no XInput 2: the mouse-button trigger is "
+                     QStringLiteral("The X server has no XInput 2.1: the mouse-button trigger is "
                                     "unavailable"));
         std::free(version);
         return;
