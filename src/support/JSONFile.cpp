@@ -186,7 +186,9 @@ Status<JSONFileError> JSONFile::write(const JSONValue &value, const QString &pat
         return Status<JSONFileError>::failure(
                 JSONFileError(JSONFileError::Kind::Write, path, file.errorString()));
     const QByteArray &bytes = encoded.value();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // Qt 6.4's commit() does not notice a failed final flush (a full disk), and would put a
+    // truncated file in place; flushing first catches it, and the unflushed file is discarded.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         return Status<JSONFileError>::failure(
                 JSONFileError(JSONFileError::Kind::Write, path, file.errorString()));
     return {};

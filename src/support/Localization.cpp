@@ -18,11 +18,7 @@ QString lookUpAnyThread(const QString &key, const QList<LocalizedArgument> &argu
 
 QString lookUpMainThread(const QString &key, const QList<LocalizedArgument> &arguments)
 {
-    const LocalizationManager &manager = LocalizationManager::shared();
-    const QString text = LocalizationManager::resolve(key, manager.bundle());
-    if (arguments.isEmpty())
-        return text;
-    return formatLocalized(text, arguments, manager.formattingLocale());
+    return LocalizationManager::shared().text(key, arguments);
 }
 
 } // namespace Localization

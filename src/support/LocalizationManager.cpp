@@ -81,3 +81,12 @@ QLocale LocalizationManager::formattingLocale() const
     return QLocale(localeCode(m_language)
                            .value_or(systemPreferredLanguageCode().value_or(QStringLiteral("de"))));
 }
+
+QString LocalizationManager::text(const QString &key,
+                                  const QList<LocalizedArgument> &arguments) const
+{
+    const QString text = resolve(key, m_bundle);
+    if (arguments.isEmpty())
+        return text;
+    return formatLocalized(text, arguments, formattingLocale());
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AppLanguage.h"
+#include "support/LocalizedFormat.h"
 #include "support/ResourceBundle.h"
 
 #include <QObject>
@@ -35,6 +36,9 @@ public:
     // The locale main-thread texts are formatted in: the language's code, else the desktop's
     // choice, else de.
     QLocale formattingLocale() const;
+
+    // The key's text in this manager's bundle, formatted with the arguments when there are any.
+    QString text(const QString &key, const QList<LocalizedArgument> &arguments = {}) const;
 
 Q_SIGNALS:
     void languageChanged();

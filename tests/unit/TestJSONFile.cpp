@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "TempHome.h"
 #include "support/AppSupport.h"
 #include "support/JSONFile.h"
@@ -164,6 +165,24 @@ private Q_SLOTS:
                                             JSONFile::Formatting::Compact);
         QVERIFY(!status);
         QCOMPARE(status.error().kind(), JSONFileError::Kind::Folder);
+    }
+
+    void aWriteCutShortLeavesTheOldFile()
+    {
+        TempHome home;
+        const QString path = AppSupport::fileURL(QStringLiteral("dictionary.json"));
+        QVERIFY(FileBytes::write(path, "[\"old\"]"));
+        Status<JSONFileError> status;
+        {
+            FileSizeLimit limit(16); // the disk is full after 16 bytes
+            QVERIFY(limit.isActive());
+            status = JSONFile::write(JSONValue::array({QString(100, QLatin1Char('x'))}), path,
+                                     JSONFile::Formatting::Compact);
+        }
+        QVERIFY(!status);
+        QCOMPARE(status.error().kind(), JSONFileError::Kind::Write);
+        QCOMPARE(FileBytes::read(path), QByteArray("[\"old\"]"));
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size(), 1);
     }
 
     void readTellsMissingFromUnusable()

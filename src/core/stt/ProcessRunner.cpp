@@ -102,7 +102,7 @@ QCoro::Task<ProcessRunner::Result> ProcessRunner::run(QString executablePath, QS
     if (cancelled)
         throw CancellationError();
     if (timedOut)
-        throw ProcessRunnerError(ProcessRunnerError::Case::Timeout);
+        throw ProcessRunnerError(ProcessRunnerError::Case::timeout);
 
     Result result;
     result.exitCode = process.exitCode();

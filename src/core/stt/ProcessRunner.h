@@ -42,9 +42,9 @@ public:
 class ProcessRunnerError : public Error
 {
 public:
-    enum class Case { Timeout };
+    enum class Case { timeout };
 
-    explicit ProcessRunnerError(Case errorCase = Case::Timeout) : m_case(errorCase) { }
+    explicit ProcessRunnerError(Case errorCase = Case::timeout) : m_case(errorCase) { }
 
     Case errorCase() const { return m_case; }
     bool operator==(const ProcessRunnerError &other) const { return m_case == other.m_case; }
