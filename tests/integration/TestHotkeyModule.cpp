@@ -1,6 +1,8 @@
 // The shortcut bindings: which names reach which trigger, one task per event, and the whole way
 // from a real key press on the session's X server to the router's action.
 
+#include "RouterActionLog.h"
+
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
@@ -8,42 +10,20 @@
 #include "platform/x11/XcbShortcutGrabber.h"
 #include "support/SettingsStore.h"
 
-#include <QCoroTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
 namespace {
 
-using Action = DictationTriggerRouter::Action;
-
-// Every action notes its name when it begins and "<name> done" when it ends, 300 ms later.
-DictationTriggerRouter::Actions slowActions(QStringList &log)
+// Every action takes 300 ms here.
+QStringList slowActionNames()
 {
-    const auto action = [&log](const QString &name) -> Action {
-        return [&log, name]() -> QCoro::Task<> {
-            log << name;
-            QTimer timer;
-            timer.setSingleShot(true);
-            timer.start(300);
-            co_await timer;
-            log << name + QStringLiteral(" done");
-        };
-    };
-    return {
-            action(QStringLiteral("startRecording")),
-            action(QStringLiteral("toggleRecording")),
-            action(QStringLiteral("stopRecording")),
-            action(QStringLiteral("startCommand")),
-            action(QStringLiteral("startHumanized")),
-            action(QStringLiteral("toggleHumanized")),
-            action(QStringLiteral("translateSelection")),
-            action(QStringLiteral("improveSelection")),
-            action(QStringLiteral("readSelection")),
-    };
+    return {"startRecording",     "toggleRecording",  "stopRecording",
+            "startCommand",       "startHumanized",   "toggleHumanized",
+            "translateSelection", "improveSelection", "readSelection"};
 }
 
 // Registrations that keep the handlers by name.
@@ -96,11 +76,11 @@ void TestHotkeyModule::init()
 void TestHotkeyModule::bindsTheSixNames()
 {
     m_store->setValue(QStringLiteral("command_mode_enabled"), true);
-    QStringList log;
+    RouterActionLog log(slowActionNames(), 300);
     Registrations registrations;
     {
         auto router = std::make_shared<DictationTriggerRouter>(DictationSettings(*m_store),
-                                                               slowActions(log));
+                                                               log.actions());
         HotkeyModule module(router, registrations.down(), registrations.up());
         // The handlers keep the router alive.
     }
@@ -114,44 +94,44 @@ void TestHotkeyModule::bindsTheSixNames()
     const QStringList expected{"toggleRecording",    "startCommand",     "toggleHumanized",
                                "translateSelection", "improveSelection", "readSelection"};
     for (qsizetype index = 0; index < expected.size(); ++index) {
-        log.clear();
+        log.entries.clear();
         registrations.keyDown.value(registrations.keyDownNames.at(index))();
-        QTRY_COMPARE(log.size(), 2);
-        QCOMPARE(log.first(), expected.at(index));
+        QTRY_COMPARE(log.entries.size(), 2);
+        QCOMPARE(log.entries.first(), expected.at(index));
     }
     // Key-ups: the command shortcut stops in any mode, the other two only in hold mode.
-    log.clear();
+    log.entries.clear();
     registrations.keyUp.value(DictationShortcuts::dictationPrimary)();
     registrations.keyUp.value(DictationShortcuts::dictationHumanized)();
     registrations.keyUp.value(DictationShortcuts::dictationCommand)();
-    QTRY_COMPARE(log.size(), 2);
+    QTRY_COMPARE(log.entries.size(), 2);
     QTest::qWait(100);
-    QCOMPARE(log, (QStringList{"stopRecording", "stopRecording done"}));
+    QCOMPARE(log.entries, (QStringList{"stopRecording", "stopRecording done"}));
 }
 
 void TestHotkeyModule::everyEventIsATaskOfItsOwn()
 {
     m_store->setValue(QStringLiteral("hotkey_mode"), QStringLiteral("hold"));
-    QStringList log;
+    RouterActionLog log(slowActionNames(), 300);
     Registrations registrations;
     HotkeyModule module(
-            std::make_shared<DictationTriggerRouter>(DictationSettings(*m_store), slowActions(log)),
+            std::make_shared<DictationTriggerRouter>(DictationSettings(*m_store), log.actions()),
             registrations.down(), registrations.up());
 
     // The handler returns at once; the task starts after the event that called it.
     registrations.keyDown.value(DictationShortcuts::dictationPrimary)();
-    QCOMPARE(log, QStringList());
+    QCOMPARE(log.entries, QStringList());
     // The key-up runs while the key-down's action is still awaited, and a selection shortcut
     // pressed meanwhile does not wait for either.
     registrations.keyUp.value(DictationShortcuts::dictationPrimary)();
     registrations.keyDown.value(DictationShortcuts::readSelection)();
-    QTRY_COMPARE(log.size(), 3);
-    QCOMPARE(log, (QStringList{"startRecording", "stopRecording", "readSelection"}));
+    QTRY_COMPARE(log.entries.size(), 3);
+    QCOMPARE(log.entries, (QStringList{"startRecording", "stopRecording", "readSelection"}));
     // The release came while the start was pending: the router stops once more afterwards.
-    QTRY_COMPARE(log.size(), 8);
-    QCOMPARE(log.count(QStringLiteral("stopRecording")), 2);
-    QCOMPARE(log.lastIndexOf(QStringLiteral("stopRecording")),
-             log.indexOf(QStringLiteral("startRecording done")) + 1);
+    QTRY_COMPARE(log.entries.size(), 8);
+    QCOMPARE(log.entries.count(QStringLiteral("stopRecording")), 2);
+    QCOMPARE(log.entries.lastIndexOf(QStringLiteral("stopRecording")),
+             log.entries.indexOf(QStringLiteral("startRecording done")) + 1);
 }
 
 void TestHotkeyModule::realKeysReachTheRouter()
@@ -160,26 +140,26 @@ void TestHotkeyModule::realKeysReachTheRouter()
     XcbShortcutGrabber grabber;
     GlobalShortcuts library(*m_store, grabber);
     DictationShortcuts::declareAll(library);
-    QStringList log;
+    RouterActionLog log(slowActionNames(), 300);
     HotkeyModule module(
-            std::make_shared<DictationTriggerRouter>(DictationSettings(*m_store), slowActions(log)),
+            std::make_shared<DictationTriggerRouter>(DictationSettings(*m_store), log.actions()),
             HotkeyModule::keyDownRegistration(library), HotkeyModule::keyUpRegistration(library));
 
     const auto xdotool = [](const QStringList &arguments) {
         return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
     };
     QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("alt+space")}));
-    QTRY_COMPARE(log, (QStringList{"startRecording", "startRecording done"}));
+    QTRY_COMPARE(log.entries, (QStringList{"startRecording", "startRecording done"}));
     QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("alt+space")}));
-    QTRY_COMPARE(log.size(), 4);
-    QCOMPARE(log.mid(2), (QStringList{"stopRecording", "stopRecording done"}));
+    QTRY_COMPARE(log.entries.size(), 4);
+    QCOMPARE(log.entries.mid(2), (QStringList{"stopRecording", "stopRecording done"}));
 
     // A selection shortcut has no key-up binding.
-    log.clear();
+    log.entries.clear();
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+shift+t")}));
-    QTRY_COMPARE(log.size(), 2);
+    QTRY_COMPARE(log.entries.size(), 2);
     QTest::qWait(200);
-    QCOMPARE(log, (QStringList{"translateSelection", "translateSelection done"}));
+    QCOMPARE(log.entries, (QStringList{"translateSelection", "translateSelection done"}));
 }
 
 QTEST_GUILESS_MAIN(TestHotkeyModule)

@@ -1,6 +1,8 @@
 // The side-button trigger against the session's X server: XInput2 raw button events sent with
 // xdotool, the choice in "mouse_flow_button", the application's own windows, and the router.
 
+#include "RouterActionLog.h"
+
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/MouseFlowMonitor.h"
 #include "platform/x11/XInputMouseMonitor.h"
@@ -210,22 +212,13 @@ void TestMouseFlowMonitor::drivesThePrimaryDictation()
 
     m_store->setValue(QStringLiteral("hotkey_mode"), mode);
     m_store->setValue(QStringLiteral("mouse_flow_button"), QStringLiteral("mouse4"));
-    const auto action = [this](const QString &name) -> DictationTriggerRouter::Action {
-        return [this, name]() -> QCoro::Task<> {
-            m_log << name;
-            co_return;
-        };
-    };
-    DictationTriggerRouter::Actions actions;
-    actions.startRecording = action(QStringLiteral("startRecording"));
-    actions.toggleRecording = action(QStringLiteral("toggleRecording"));
-    actions.stopRecording = action(QStringLiteral("stopRecording"));
-    actions.startCommand = action(QStringLiteral("startCommand"));
+    RouterActionLog log;
     MouseFlowMonitor monitor(DictationSettings(*m_store), *m_platform);
     monitor.connectTo(
-            std::make_shared<DictationTriggerRouter>(DictationSettings(*m_store), actions));
+            std::make_shared<DictationTriggerRouter>(DictationSettings(*m_store), log.actions()));
     QVERIFY(click(8));
-    QTRY_COMPARE(m_log, expected);
+    QTRY_COMPARE(log.entries, expected);
+    QCOMPARE(m_log, QStringList());
 }
 
 QTEST_MAIN(TestMouseFlowMonitor)

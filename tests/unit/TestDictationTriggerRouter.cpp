@@ -1,10 +1,10 @@
+#include "RouterActionLog.h"
+
 #include "hotkey/DictationTriggerRouter.h"
 #include "support/SettingsStore.h"
 
-#include <QCoroTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -12,40 +12,6 @@ namespace {
 
 using Trigger = DictationTriggerRouter::Trigger;
 using Phase = DictationTriggerRouter::Phase;
-using Action = DictationTriggerRouter::Action;
-
-QCoro::Task<> pause(int milliseconds)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(milliseconds);
-    co_await timer;
-}
-
-// Actions that note their names; the ones named in `slow` take 200 ms and note when they end.
-DictationTriggerRouter::Actions recordingActions(QStringList &log, const QStringList &slow = {})
-{
-    const auto action = [&log, slow](const QString &name) -> Action {
-        return [&log, slow, name]() -> QCoro::Task<> {
-            log << name;
-            if (slow.contains(name)) {
-                co_await pause(200);
-                log << name + QStringLiteral(" done");
-            }
-        };
-    };
-    return {
-            action(QStringLiteral("startRecording")),
-            action(QStringLiteral("toggleRecording")),
-            action(QStringLiteral("stopRecording")),
-            action(QStringLiteral("startCommand")),
-            action(QStringLiteral("startHumanized")),
-            action(QStringLiteral("toggleHumanized")),
-            action(QStringLiteral("translateSelection")),
-            action(QStringLiteral("improveSelection")),
-            action(QStringLiteral("readSelection")),
-    };
-}
 
 } // namespace
 
@@ -156,21 +122,21 @@ void TestDictationTriggerRouter::routesEveryEvent()
     QFETCH(QString, expected);
 
     setModes(hold, commandMode);
-    QStringList log;
-    DictationTriggerRouter router(DictationSettings(*m_store), recordingActions(log));
+    RouterActionLog log;
+    DictationTriggerRouter router(DictationSettings(*m_store), log.actions());
     QCoro::waitFor(router.handle(trigger, phase));
-    QCOMPARE(log, expected.isEmpty() ? QStringList() : QStringList{expected});
+    QCOMPARE(log.entries, expected.isEmpty() ? QStringList() : QStringList{expected});
 }
 
 void TestDictationTriggerRouter::readsTheSettingsAtEveryEvent()
 {
-    QStringList log;
-    DictationTriggerRouter router(DictationSettings(*m_store), recordingActions(log));
+    RouterActionLog log;
+    DictationTriggerRouter router(DictationSettings(*m_store), log.actions());
 
     // Nothing stored: toggle mode, command mode off.
     QCoro::waitFor(router.handle(Trigger::dictate, Phase::press));
     QCoro::waitFor(router.handle(Trigger::command, Phase::press));
-    QCOMPARE(log, QStringList{QStringLiteral("toggleRecording")});
+    QCOMPARE(log.entries, QStringList{QStringLiteral("toggleRecording")});
 
     // Switching to hold between a press and its release takes effect with the release.
     m_store->setValue(QStringLiteral("hotkey_mode"), QStringLiteral("hold"));
@@ -178,7 +144,7 @@ void TestDictationTriggerRouter::readsTheSettingsAtEveryEvent()
     // Only exactly "hold" is hold.
     m_store->setValue(QStringLiteral("hotkey_mode"), QStringLiteral("Hold"));
     QCoro::waitFor(router.handle(Trigger::humanized, Phase::press));
-    QCOMPARE(log,
+    QCOMPARE(log.entries,
              (QStringList{QStringLiteral("toggleRecording"), QStringLiteral("stopRecording"),
                           QStringLiteral("toggleHumanized")}));
 }
@@ -218,9 +184,9 @@ void TestDictationTriggerRouter::releaseDuringStartStopsOnceStarted()
     QFETCH(QStringList, expected);
 
     setModes(hold, true);
-    QStringList log;
     const QStringList slow{"startRecording", "startCommand", "startHumanized", "toggleRecording"};
-    DictationTriggerRouter router(DictationSettings(*m_store), recordingActions(log, slow));
+    RouterActionLog log(slow);
+    DictationTriggerRouter router(DictationSettings(*m_store), log.actions());
 
     QCoro::Task<> press = router.handle(trigger, Phase::press);
     if (!releaseEarly)
@@ -228,13 +194,14 @@ void TestDictationTriggerRouter::releaseDuringStartStopsOnceStarted()
     QCoro::waitFor(router.handle(trigger, Phase::release));
     QCoro::waitFor(press);
     QTest::qWait(50);
-    QCOMPARE(log, expected);
+    QCOMPARE(log.entries, expected);
 
     // The next press and release are plain again.
-    log.clear();
+    log.entries.clear();
     QCoro::waitFor(router.handle(trigger, Phase::press));
     QCoro::waitFor(router.handle(trigger, Phase::release));
-    QCOMPARE(log.count(QStringLiteral("stopRecording")), hold || trigger == Trigger::command);
+    QCOMPARE(log.entries.count(QStringLiteral("stopRecording")),
+             hold || trigger == Trigger::command);
 }
 
 QTEST_GUILESS_MAIN(TestDictationTriggerRouter)
