@@ -3,6 +3,22 @@
 
 set(VEXLO_SOURCE_ROOT ${CMAKE_SOURCE_DIR}/src)
 
+# With globbed sources and Ninja, AUTOMOC's dependency file only lists the headers it already knew,
+# so a header that a pull brings in would never be moc'ed. When a target's list of files changes
+# at configure time, its autogen stamp is removed, which makes the autogen step run again.
+function(_vexlo_rerun_automoc_on_new_files target sources)
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+    string(REPLACE ";" "\n" contents "${sources}")
+    set(previous "")
+    if(EXISTS ${list_file})
+        file(READ ${list_file} previous)
+    endif()
+    if(NOT previous STREQUAL "${contents}")
+        file(WRITE ${list_file} "${contents}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
+endfunction()
+
 # vexlo_add_library(<name> [RECURSIVE] [EXCLUDE <file>...] [DEPENDS <target>...])
 # A folder without sources yet becomes an interface library, so dependants can link it already.
 function(vexlo_add_library name)
@@ -24,6 +40,7 @@ function(vexlo_add_library name)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${VEXLO_SOURCE_ROOT})
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+        _vexlo_rerun_automoc_on_new_files(${name} "${sources}")
     else()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${VEXLO_SOURCE_ROOT})

@@ -158,7 +158,8 @@ private Q_SLOTS:
     {
         xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
         QVERIFY(!xcb_connection_has_error(connection));
-        std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> guard(connection, xcb_disconnect);
+        std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> guard(connection,
+                                                                           xcb_disconnect);
         xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection);
         xcb_keycode_t *keycodes = xcb_key_symbols_get_keycode(symbols, 0xffc6 /* F9 */);
@@ -169,12 +170,15 @@ private Q_SLOTS:
 
         // Ctrl+Alt+F-keys switch virtual terminals inside the X server, so use Ctrl+Shift.
         const uint16_t modifiers = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
-        xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 1, screen->root, modifiers, keycode,
-                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_void_cookie_t cookie =
+                xcb_grab_key_checked(connection, 1, screen->root, modifiers, keycode,
+                                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         xcb_generic_error_t *grabError = xcb_request_check(connection, cookie);
         QVERIFY(!grabError);
 
-        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F9")}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("key"), QStringLiteral("ctrl+shift+F9")}),
+                 0);
         bool pressed = false;
         QElapsedTimer timer;
         timer.start();
@@ -193,7 +197,10 @@ private Q_SLOTS:
     void testWindowTextIsReadableOverAtspi()
     {
         TestWindow window;
-        QVERIFY(window.start({QStringLiteral("AT-SPI"), QStringLiteral("Hallo über AT-SPI"), -1, 0}));
+        TestWindow::Options options;
+        options.title = QStringLiteral("AT-SPI");
+        options.text = QStringLiteral("Hallo über AT-SPI");
+        QVERIFY(window.start(options));
         QCOMPARE(atspi_init() >= 0, true);
         QString text;
         QElapsedTimer timer;

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 
 namespace {
@@ -10,6 +12,11 @@ namespace {
 QString reportPath(const QTemporaryDir &directory)
 {
     return directory.filePath(QStringLiteral("text"));
+}
+
+QString statePath(const QTemporaryDir &directory)
+{
+    return directory.filePath(QStringLiteral("state.json"));
 }
 
 } // namespace
@@ -28,22 +35,42 @@ QString TestWindow::programPath()
 
 bool TestWindow::start(const Options &options)
 {
-    QStringList arguments = {QStringLiteral("--title"), options.title, QStringLiteral("--text"), options.text,
-                             QStringLiteral("--report"), reportPath(m_directory)};
+    QStringList arguments = {QStringLiteral("--title"),  options.title,
+                             QStringLiteral("--text"),   options.text,
+                             QStringLiteral("--report"), reportPath(m_directory),
+                             QStringLiteral("--state"),  statePath(m_directory)};
     if (options.selectionStart >= 0)
-        arguments << QStringLiteral("--select")
-                  << QStringLiteral("%1,%2").arg(options.selectionStart).arg(options.selectionLength);
+        arguments
+                << QStringLiteral("--select")
+                << QStringLiteral("%1,%2").arg(options.selectionStart).arg(options.selectionLength);
+    if (options.textArea)
+        arguments << QStringLiteral("--area");
+    if (!options.wmClass.isEmpty())
+        arguments << QStringLiteral("--wm-class") << options.wmClass;
+    for (auto property = options.properties.cbegin(); property != options.properties.cend();
+         ++property)
+        arguments << QStringLiteral("--property")
+                  << property.key() + QLatin1Char('=') + property.value();
+    if (options.terminalKeys)
+        arguments << QStringLiteral("--terminal-keys");
+    if (!options.childCommand.isEmpty())
+        arguments << QStringLiteral("--") << options.childCommand;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(programPath(), arguments);
+    const QString program = options.gtk
+            ? QCoreApplication::applicationDirPath() + QStringLiteral("/vexlo-gtk-test-window")
+            : programPath();
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted(5000))
         return false;
     QDeadlineTimer deadline(10000);
-    QByteArray output;
+    m_output.clear();
     while (!deadline.hasExpired()) {
         if (m_process.waitForReadyRead(100))
-            output += m_process.readAllStandardOutput();
-        if (output.contains("READY"))
+            m_output += m_process.readAllStandardOutput();
+        if (m_output.contains("READY\n")) {
+            m_output.remove(0, m_output.indexOf("READY\n") + 6);
             return true;
+        }
         if (m_process.state() == QProcess::NotRunning)
             return false;
     }
@@ -72,6 +99,36 @@ QString TestWindow::text() const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+TestWindow::State TestWindow::state() const
+{
+    QFile file(statePath(m_directory));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    return {object.value(QStringLiteral("text")).toString(),
+            object.value(QStringLiteral("cursor")).toInt(-1),
+            object.value(QStringLiteral("selectedText")).toString()};
+}
+
+bool TestWindow::command(const QString &line, int timeoutMs)
+{
+    if (m_process.state() != QProcess::Running)
+        return false;
+    const QByteArray answer = "OK " + line.section(QLatin1Char(' '), 0, 0).toUtf8() + '\n';
+    m_process.write(line.toUtf8() + '\n');
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        m_output += m_process.readAllStandardOutput();
+        if (const qsizetype found = m_output.indexOf(answer); found >= 0) {
+            m_output.remove(0, found + answer.size());
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return false;
 }
 
 bool TestWindow::waitForText(const QString &expected, int timeoutMs) const
