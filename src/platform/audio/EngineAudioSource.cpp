@@ -63,15 +63,11 @@ Status<AudioSource::StartFailure> EngineAudioSource::start(const AudioFormat &fo
             [this, weakEngine] { configurationChanged(weakEngine); }, Qt::DirectConnection);
     m_rebuildingInputGraph = true;
 
-    Status<StartFailure> outcome = installInputTap(*engine, format);
+    const Status<StartFailure> outcome = buildInputGraph(*engine, format);
     if (outcome)
-        outcome = startEngine(*engine);
-    if (outcome) {
-        QMutexLocker stateLocker(&m_stateLock);
-        m_running = true;
-    } else {
+        setRunning(true);
+    else
         stopLocked();
-    }
     m_rebuildingInputGraph = false;
     return outcome;
 }
@@ -110,6 +106,21 @@ void EngineAudioSource::stopLocked()
         m_engine->reset();
     }
     m_engine.reset();
+}
+
+void EngineAudioSource::setRunning(bool running)
+{
+    QMutexLocker stateLocker(&m_stateLock);
+    m_running = running;
+}
+
+Status<AudioSource::StartFailure> EngineAudioSource::buildInputGraph(AudioInputEngine &engine,
+                                                                     const AudioFormat &format)
+{
+    Status<StartFailure> outcome = installInputTap(engine, format);
+    if (outcome)
+        outcome = startEngine(engine);
+    return outcome;
 }
 
 Status<AudioSource::StartFailure> EngineAudioSource::installInputTap(AudioInputEngine &engine,
@@ -218,23 +229,15 @@ void EngineAudioSource::restartAfterConfigurationChangeIfNeeded(
     engine->stop();
     engine->reset();
 
-    Status<StartFailure> outcome = installInputTap(*engine, format);
-    if (outcome)
-        outcome = startEngine(*engine);
+    const Status<StartFailure> outcome = buildInputGraph(*engine, format);
     if (outcome) {
-        {
-            QMutexLocker stateLocker(&m_stateLock);
-            m_running = true;
-        }
+        setRunning(true);
         Log::info(lcAudio,
                   QStringLiteral("input graph rebuilt after CoreAudio configuration change"));
     } else {
         engine->removeTap();
         engine->stop();
-        {
-            QMutexLocker stateLocker(&m_stateLock);
-            m_running = true;
-        }
+        setRunning(true); // a later change tries again
         Log::info(lcAudio,
                   QStringLiteral("engine restart after CoreAudio configuration change failed: ")
                           + describe(outcome.error()));

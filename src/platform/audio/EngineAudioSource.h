@@ -38,6 +38,9 @@ public:
 
 private:
     void stopLocked();
+    void setRunning(bool running);
+    // Taps the configured device and starts the engine.
+    Status<StartFailure> buildInputGraph(AudioInputEngine &engine, const AudioFormat &format);
     Status<StartFailure> installInputTap(AudioInputEngine &engine, const AudioFormat &format);
     Status<StartFailure> applyConfiguredInputDevice(AudioInputEngine &engine);
     Status<StartFailure> startEngine(AudioInputEngine &engine);
