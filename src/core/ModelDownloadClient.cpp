@@ -202,6 +202,8 @@ QCoro::Task<QString> ModelDownloadClient::download(QUrl url, QString targetPath,
             throw ModelDownloadError::incompleteBody(received, *expected);
         if (reply->error() != QNetworkReply::NoError)
             throw failure;
+        if (received == 0)
+            throw ModelDownloadError::emptyBody();
         writeBuffer();
         if (!partial.flush())
             throw ModelDownloadError::fileWrite(partial.errorString());

@@ -15,7 +15,8 @@
 // The body streams into "<target>.<UUID>.partial" beside the target, written in blocks of 64 KiB;
 // only when the whole body has arrived does that file replace the target, in one rename, so a
 // failure or cancellation at any point leaves the old target as it was and no partial file
-// behind. When the server announced a length, a body of any other length fails.
+// behind. When the server announced a length, a body of any other length fails; so does an empty
+// body, since no model file is empty.
 //
 // Progress goes to the callback at most once per 0.2 s (never at the end: the returned path says
 // the file is complete); the transfer waits for each call. The download runs on the calling

@@ -29,6 +29,11 @@ ModelDownloadError ModelDownloadError::incompleteBody(qint64 received, qint64 ex
     return error;
 }
 
+ModelDownloadError ModelDownloadError::emptyBody()
+{
+    return ModelDownloadError(Case::emptyBody);
+}
+
 ModelDownloadError ModelDownloadError::transfer(const QString &detail)
 {
     ModelDownloadError error(Case::transfer);
@@ -59,6 +64,8 @@ QString ModelDownloadError::userText() const
         return Lni(QStringLiteral("settings.download.error.fileCreate"));
     case Case::incompleteBody:
         return Lni(QStringLiteral("download.error.incomplete"), m_received, m_expected);
+    case Case::emptyBody:
+        return Lni(QStringLiteral("download.error.empty"));
     case Case::timeout:
         return Lni(QStringLiteral("download.error.timeout"));
     case Case::transfer:
@@ -79,6 +86,8 @@ QString ModelDownloadError::developerText() const
         return QStringLiteral("fileCreate(\"%1\")").arg(m_detail);
     case Case::incompleteBody:
         return QStringLiteral("incompleteBody(%1 of %2)").arg(m_received).arg(m_expected);
+    case Case::emptyBody:
+        return QStringLiteral("emptyBody");
     case Case::transfer:
         return QStringLiteral("transfer(\"%1\")").arg(m_detail);
     case Case::timeout:

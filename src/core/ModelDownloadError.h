@@ -13,6 +13,7 @@ public:
         invalidURL, // no address could be formed for the file
         fileCreate, // the partial file could not be opened for writing
         incompleteBody, // fewer (or more) bytes arrived than the server announced
+        emptyBody, // the server answered with no bytes at all; no model file is empty
         transfer, // the connection failed; the detail is the network layer's text
         timeout, // the server stopped sending for too long
         fileWrite, // writing, closing or moving the file failed
@@ -22,6 +23,7 @@ public:
     static ModelDownloadError invalidURL();
     static ModelDownloadError fileCreate(const QString &detail);
     static ModelDownloadError incompleteBody(qint64 received, qint64 expected);
+    static ModelDownloadError emptyBody();
     static ModelDownloadError transfer(const QString &detail);
     static ModelDownloadError timeout();
     static ModelDownloadError fileWrite(const QString &detail);

@@ -156,6 +156,9 @@ private Q_SLOTS:
         shortBody.announcedLength = 192 * 1024;
         QTest::newRow("short body") << shortBody << int(ModelDownloadError::Case::incompleteBody);
 
+        QTest::newRow("empty body") << LoopbackHttpServer::Response::text("")
+                                    << int(ModelDownloadError::Case::emptyBody);
+
         LoopbackHttpServer::Response dropped;
         dropped.dropConnection = true;
         QTest::newRow("dropped connection") << dropped << -1;
