@@ -24,11 +24,7 @@ QByteArray modelBytes(int size, char seed)
 // A body in pieces of 16 KiB, 40 ms apart: long enough for a few progress reports.
 LoopbackHttpServer::Response slowBody(const QByteArray &body)
 {
-    LoopbackHttpServer::Response response;
-    response.body = body;
-    response.chunkSize = 16 * 1024;
-    response.chunkDelayMs = 40;
-    return response;
+    return LoopbackHttpServer::Response::inPieces(body, 16 * 1024, 40);
 }
 
 struct Report

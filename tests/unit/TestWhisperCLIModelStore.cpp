@@ -28,21 +28,15 @@ QByteArray bytesOf(qint64 size, char fill)
 // A body whose first piece arrives at once and whose rest waits long enough to be abandoned.
 LoopbackHttpServer::Response heldBody(qint64 firstPiece, qint64 total, bool announceLength)
 {
-    LoopbackHttpServer::Response response;
-    response.body = bytesOf(total, 'm');
-    response.chunkSize = int(firstPiece);
-    response.chunkDelayMs = 5000;
+    LoopbackHttpServer::Response response =
+            LoopbackHttpServer::Response::inPieces(bytesOf(total, 'm'), int(firstPiece), 5000);
     response.omitContentLength = !announceLength;
     return response;
 }
 
 LoopbackHttpServer::Response slowBody(const QByteArray &body)
 {
-    LoopbackHttpServer::Response response;
-    response.body = body;
-    response.chunkSize = 32 * 1024;
-    response.chunkDelayMs = 40;
-    return response;
+    return LoopbackHttpServer::Response::inPieces(body, 32 * 1024, 40);
 }
 
 struct Fixture
