@@ -33,11 +33,11 @@ bool SymbolIcon::exists(const QString &name)
 
 QIcon SymbolIcon::icon(const QString &name)
 {
-    QSvgRenderer renderer(resourcePath(name));
-    if (!exists(name) || !renderer.isValid()) {
+    if (!exists(name)) {
         Log::warning(lcSymbols, QStringLiteral("No icon for the symbol \"%1\"").arg(name));
         return QIcon();
     }
+    QSvgRenderer renderer(resourcePath(name));
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64}) {
         QPixmap pixmap(size, size);

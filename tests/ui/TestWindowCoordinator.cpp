@@ -1,5 +1,6 @@
 #include "BuildConfig.h"
 #include "DesktopWindows.h"
+#include "QuickItems.h"
 #include "TestWindow.h"
 #include "app/WindowCoordinator.h"
 #include "app/WindowFrameAutosave.h"
@@ -25,14 +26,6 @@ WhatsNewRelease release()
             QStringLiteral("whatsnew.v1_0_0.headline"),
             {{QUuid::createUuid(), QStringLiteral("sparkles"), QStringLiteral("whatsnew.v1.t"),
               QStringLiteral("whatsnew.v1.x")}}};
-}
-
-void click(QQuickWindow *window, const char *objectName)
-{
-    auto *item = window->contentItem()->findChild<QQuickItem *>(QLatin1String(objectName));
-    QVERIFY2(item, objectName);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
 }
 
 } // namespace
@@ -186,7 +179,7 @@ private Q_SLOTS:
         m_coordinator->launchJourney().presentInitialWindow();
         QCOMPARE(m_coordinator->onboardingWindow(), onboarding);
 
-        click(onboarding, "completeButton");
+        QVERIFY(QuickItems::click(onboarding, QStringLiteral("completeButton")));
         QTRY_VERIFY(!m_coordinator->onboardingWindow());
         QVERIFY(m_launchSettings->onboardingCompleted());
         QCOMPARE(m_launchSettings->lastSeenVersion(),
@@ -241,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(m_coordinator->whatsNewWindow(), whatsNew.data());
 
         if (fromItsButton)
-            click(whatsNew, "dismissButton");
+            QVERIFY(QuickItems::click(whatsNew, QStringLiteral("dismissButton")));
         else
             m_desktop.requestClose(whatsNew->winId());
         QTRY_VERIFY(!whatsNew);
