@@ -24,10 +24,8 @@ QUrl MenuBarExtra::menuBarView()
 }
 
 MenuBarExtra::MenuBarExtra(Commands commands, QObject *parent)
-    : QObject(parent),
-      m_commands(std::move(commands)),
-      m_trayIcon(std::make_unique<QSystemTrayIcon>()),
-      m_menu(std::make_unique<QMenu>())
+    : QObject(parent), m_commands(std::move(commands)),
+      m_trayIcon(std::make_unique<QSystemTrayIcon>()), m_menu(std::make_unique<QMenu>())
 {
     setRecordingState(RecordingState::idle());
     m_trayIcon->setContextMenu(m_menu.get());
@@ -62,8 +60,9 @@ void MenuBarExtra::setRecordingState(const RecordingState &state)
 void MenuBarExtra::show()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        Log::info(lcMenuBar,
-                  QStringLiteral("This session has no system tray; the menu-bar icon is not shown"));
+        Log::info(
+                lcMenuBar,
+                QStringLiteral("This session has no system tray; the menu-bar icon is not shown"));
     m_trayIcon->show();
 }
 
@@ -107,8 +106,9 @@ void MenuBarExtra::showPopover()
                                             QQmlComponent::PreferSynchronous, m_popover.get());
         QObject *root = component->isReady() ? component->create(context) : nullptr;
         if (!root) {
-            Log::error(lcMenuBar, QStringLiteral("The menu-bar view cannot be shown: %1")
-                                          .arg(component->errorString().trimmed()));
+            Log::error(lcMenuBar,
+                       QStringLiteral("The menu-bar view cannot be shown: %1")
+                               .arg(component->errorString().trimmed()));
             m_popover.reset();
             m_engine.reset();
             return;

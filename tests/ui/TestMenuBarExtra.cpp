@@ -78,8 +78,8 @@ private Q_SLOTS:
 
     void everyStateHasItsOwnIcon()
     {
-        const QStringList symbols{"mic", "mic.fill", "waveform", "sparkles", "checkmark.circle",
-                                  "exclamationmark.triangle"};
+        const QStringList symbols{"mic",      "mic.fill",         "waveform",
+                                  "sparkles", "checkmark.circle", "exclamationmark.triangle"};
         QList<QImage> images;
         for (const QString &symbol : symbols) {
             QVERIFY2(SymbolIcon::exists(symbol), qPrintable(symbol));
@@ -89,7 +89,8 @@ private Q_SLOTS:
         }
         LogCapture log;
         QVERIFY(SymbolIcon::icon(QStringLiteral("no.such.symbol")).isNull());
-        QVERIFY(log.contains(QStringLiteral("[Vexlo.symbols] No icon for the symbol \"no.such.symbol\"")));
+        QVERIFY(log.contains(
+                QStringLiteral("[Vexlo.symbols] No icon for the symbol \"no.such.symbol\"")));
     }
 
     void runsWithoutATrayHost()
@@ -99,8 +100,8 @@ private Q_SLOTS:
         LogCapture log;
         MenuBarExtra extra(recordingCommands());
         extra.show();
-        QVERIFY(log.contains(QStringLiteral(
-                "[Vexlo.menubar] This session has no system tray; the menu-bar icon is not shown")));
+        QVERIFY(log.contains(QStringLiteral("[Vexlo.menubar] This session has no system tray; the "
+                                            "menu-bar icon is not shown")));
         QVERIFY(extra.trayIcon().isVisible());
         QCOMPARE(extra.trayIcon().toolTip(), QStringLiteral("Vexlo"));
 
