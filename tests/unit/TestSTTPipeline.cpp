@@ -36,7 +36,7 @@ struct Fixture
 
     STTPipeline pipeline()
     {
-        return STTPipeline(SpeechSettings(settings), {parakeet, whisperKit, cli, groq});
+        return STTPipeline(SpeechSettings(settings), {}, {parakeet, whisperKit, cli, groq});
     }
 
     void select(const QString &provider)
@@ -191,7 +191,7 @@ private Q_SLOTS:
                 GroqSTTBackend::defaultModel(),
                 []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
                 GroqSTTBackend::settingsLanguageProvider(SpeechSettings(fixture.settings)));
-        STTPipeline pipeline(SpeechSettings(fixture.settings),
+        STTPipeline pipeline(SpeechSettings(fixture.settings), {},
                              {fixture.parakeet, fixture.whisperKit, fixture.cli, groq});
         const QString recording = fixture.recording();
 
@@ -229,7 +229,7 @@ private Q_SLOTS:
         fixture.settings.setValue(
                 QStringLiteral("model_path"),
                 QStringLiteral(VEXLO_SHARED_MODELS_DIR "/for-tests-ggml-tiny.bin"));
-        STTPipeline pipeline(SpeechSettings(fixture.settings),
+        STTPipeline pipeline(SpeechSettings(fixture.settings), {},
                              {fixture.parakeet, fixture.whisperKit,
                               std::make_shared<WhisperCLIBackend>(SpeechSettings(fixture.settings)),
                               fixture.groq});
