@@ -1,0 +1,41 @@
+#include "core/HttpExchange.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <qcoro/qcoronetworkreply.h>
+
+#include <memory>
+
+QCoro::Task<HttpExchange::Outcome> HttpExchange::send(QNetworkAccessManager &network,
+                                                      QNetworkRequest request, QByteArray verb,
+                                                      QByteArray body,
+                                                      std::chrono::milliseconds timeout)
+{
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+            network.sendCustomRequest(request, verb, body),
+            [](QNetworkReply *reply) { reply->deleteLater(); });
+
+    Outcome outcome;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&outcome, &reply]() {
+        outcome.timedOut = true;
+        reply->abort();
+    });
+    deadline.start(timeout);
+    if (!reply->isFinished())
+        co_await qCoro(reply.get()).waitForFinished();
+    deadline.stop();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && !outcome.timedOut)
+        outcome.status = status.toInt();
+    outcome.error = reply->error();
+    outcome.errorText = reply->errorString();
+    if (reply->isOpen())
+        outcome.body = reply->readAll();
+    co_return outcome;
+}
