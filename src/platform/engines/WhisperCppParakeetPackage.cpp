@@ -1,6 +1,6 @@
 #include "platform/engines/WhisperCppParakeetPackage.h"
 
-#include "core/ModelFileDownload.h"
+#include "core/ModelDownloadClient.h"
 #include "models/SpeechEngineError.h"
 #include "platform/engines/ParakeetModelConverter.h"
 #include "platform/engines/WhisperCppParakeetManager.h"
@@ -72,7 +72,15 @@ QCoro::Task<QString> WhisperCppParakeetPackage::downloadModels(ParakeetProgressH
     url.setPath(path + sourceFileName());
     if (onProgress)
         onProgress({ParakeetProgress::Phase::downloading, 0.0, 0, 1, QString()});
-    co_await ModelFileDownload::download(url, QDir(folder).filePath(sourceFileName()));
+    ModelDownloadClient::ProgressCallback reportBytes;
+    if (onProgress) {
+        reportBytes = [onProgress](const ModelDownloadProgress &progress) {
+            onProgress({ParakeetProgress::Phase::downloading, progress.progress.value_or(0.0), 0, 1,
+                        QString()});
+        };
+    }
+    const QString target = QDir(folder).filePath(sourceFileName());
+    co_await ModelDownloadClient::download(url, target, reportBytes);
     if (onProgress)
         onProgress({ParakeetProgress::Phase::downloading, 1.0, 1, 1, QString()});
     co_return folder;

@@ -1,6 +1,5 @@
 #include "platform/engines/WhisperCppWhisperKitPackage.h"
 
-#include "core/ModelFileDownload.h"
 #include "models/SpeechEngineError.h"
 #include "platform/engines/WhisperCppWhisperKit.h"
 #include "platform/engines/WhisperLogging.h"
@@ -13,11 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent>
-
-QUrl WhisperCppWhisperKitPackage::defaultBaseUrl()
-{
-    return QUrl(QStringLiteral("https://huggingface.co/ggerganov/whisper.cpp/resolve/main/"));
-}
 
 QString WhisperCppWhisperKitPackage::defaultModelsFolder()
 {
@@ -39,8 +33,9 @@ std::optional<QString> WhisperCppWhisperKitPackage::modelFileFor(const QString &
     return QStringLiteral("ggml-%1.bin").arg(size);
 }
 
-WhisperCppWhisperKitPackage::WhisperCppWhisperKitPackage(QString modelsFolder, QUrl baseUrl)
-    : m_modelsFolder(std::move(modelsFolder)), m_baseUrl(std::move(baseUrl))
+WhisperCppWhisperKitPackage::WhisperCppWhisperKitPackage(
+        QString modelsFolder, WhisperCLIModelDownloadClient downloadClient)
+    : m_modelsFolder(std::move(modelsFolder)), m_downloadClient(std::move(downloadClient))
 { }
 
 QCoro::Task<std::shared_ptr<WhisperKit>> WhisperCppWhisperKitPackage::createKit(QString modelName)
@@ -51,12 +46,8 @@ QCoro::Task<std::shared_ptr<WhisperKit>> WhisperCppWhisperKitPackage::createKit(
         throw SpeechEngineError::unknownModel(modelName);
     const QString path = QDir(m_modelsFolder).filePath(*fileName);
     if (!QFileInfo(path).isFile()) {
-        QUrl url = m_baseUrl;
-        QString base = url.path();
-        if (!base.endsWith(QLatin1Char('/')))
-            base += QLatin1Char('/');
-        url.setPath(base + *fileName);
-        co_await ModelFileDownload::download(url, path);
+        QCoro::Task<QString> download = m_downloadClient.download(*fileName, path, {}, {});
+        co_await std::move(download);
     }
     QFuture<whisper_context *> loading = QtConcurrent::run([path] {
         whisper_context_params parameters = whisper_context_default_params();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/stt/WhisperCLIModelDownloadClient.h"
 #include "core/stt/WhisperKitPackage.h"
 
 #include <QString>
-#include <QUrl>
 
 #include <optional>
 
@@ -15,20 +15,20 @@
 class WhisperCppWhisperKitPackage : public WhisperKitPackage
 {
 public:
-    // The hub folder of whisper.cpp's model files; tests give a loopback server instead.
-    static QUrl defaultBaseUrl();
     // ~/.local/share/Vexlo/models
     static QString defaultModelsFolder();
     // "ggml-<size>.bin" for the sizes tiny, base, small, medium, large-v3 and large-v3-turbo;
     // none for any other name.
     static std::optional<QString> modelFileFor(const QString &modelName);
 
-    explicit WhisperCppWhisperKitPackage(QString modelsFolder = defaultModelsFolder(),
-                                         QUrl baseUrl = defaultBaseUrl());
+    // The download client is the whisper.cpp model store's: tests point it at a loopback server.
+    explicit WhisperCppWhisperKitPackage(
+            QString modelsFolder = defaultModelsFolder(),
+            WhisperCLIModelDownloadClient downloadClient = WhisperCLIModelDownloadClient());
 
     QCoro::Task<std::shared_ptr<WhisperKit>> createKit(QString modelName) override;
 
 private:
     QString m_modelsFolder;
-    QUrl m_baseUrl;
+    WhisperCLIModelDownloadClient m_downloadClient;
 };
