@@ -1,10 +1,12 @@
 #include "AwaitTask.h"
 #include "FakeProgram.h"
+#include "FakeWhisperKitPackage.h"
 #include "LogCapture.h"
 #include "ScriptedSTTBackend.h"
 #include "core/stt/GroqSTTBackend.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/WhisperCLIBackend.h"
+#include "core/stt/WhisperKitBackend.h"
 #include "models/STTError.h"
 #include "support/Localization.h"
 #include "support/SettingsStore.h"
@@ -432,6 +434,27 @@ private Q_SLOTS:
                               QStringLiteral("whisperkit evict"),
                               QStringLiteral("parakeet transcribe"),
                               QStringLiteral("whisperkit loaded")}));
+        QCOMPARE(pipeline.lastProvider(), std::optional(STTPipeline::Provider::parakeet));
+    }
+
+    void dictationDuringTheWhisperWarmUpKeepsNothingLoaded()
+    {
+        Fixture fixture;
+        auto package = std::make_shared<FakeWhisperKitPackage>();
+        auto whisperKit =
+                std::make_shared<WhisperKitBackend>(SpeechSettings(fixture.settings), package);
+        STTPipeline pipeline(SpeechSettings(fixture.settings), {},
+                             {fixture.parakeet, whisperKit, fixture.cli, fixture.groq});
+        package->holdCreation();
+        auto warmUp = startTask(pipeline.prewarmWhisperKitCache());
+        QCOMPARE(pipeline.lastProvider(), std::optional(STTPipeline::Provider::whisperKit));
+
+        // Parakeet is selected: the dictation's switch from on-device Whisper evicts it.
+        QCOMPARE(*awaitTask(pipeline.transcribe(fixture.recording())).value,
+                 QStringLiteral("parakeet text"));
+        package->releaseCreation();
+        QTRY_VERIFY(warmUp->done);
+        QVERIFY(whisperKit->loadedModel().isEmpty());
         QCOMPARE(pipeline.lastProvider(), std::optional(STTPipeline::Provider::parakeet));
     }
 };
