@@ -1,5 +1,6 @@
 #include "core/InboxClient.h"
 
+#include "models/IntegrationSettings.h"
 #include "support/JSONFile.h"
 #include "support/Logging.h"
 #include "support/Text.h"
@@ -40,7 +41,7 @@ InboxClient::InboxClient() : m_worker(QStringLiteral("inbox")) { }
 
 QUrl InboxClient::defaultEndpoint()
 {
-    return QUrl(QStringLiteral("http://localhost:3850/api/inbox/cards"));
+    return QUrl(IntegrationSettings::defaultInboxEndpoint());
 }
 
 bool InboxClient::isAllowedEndpoint(const QUrl &url)
@@ -103,8 +104,9 @@ bool InboxClient::post(const TranscriptionEntry &entry, const std::optional<QStr
     QUrl url = defaultEndpoint();
     if (endpoint) {
         url = QUrl(*endpoint, QUrl::StrictMode);
-        if (!url.isValid() || url.isRelative()) {
-            logRefused(printable(QUrl(*endpoint, QUrl::TolerantMode)));
+        // Not the stored text itself: what does not parse cannot be cleaned of secrets.
+        if (!url.isValid()) {
+            Log::info(lcInbox, QStringLiteral("Endpoint abgelehnt — keine gültige URL"));
             return false;
         }
     }
@@ -130,6 +132,7 @@ bool InboxClient::post(const TranscriptionEntry &entry, const std::optional<QStr
     bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         reply->abort();
