@@ -1,4 +1,5 @@
 #include "BuildConfig.h"
+#include "core/AppVersion.h"
 #include "support/Logging.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
     // Answered before any display connection, so it works without a desktop session.
     for (int index = 1; index < argc; ++index) {
         if (std::strcmp(argv[index], "--version") == 0) {
-            std::printf("Vexlo %s (%s)\n", VEXLO_MARKETING_VERSION, VEXLO_BUILD_NUMBER);
+            std::printf("Vexlo %s\n", qPrintable(AppVersion::displayString()));
             return 0;
         }
     }
@@ -19,7 +20,7 @@ int main(int argc, char *argv[])
     Log::install();
     QApplication::setOrganizationName(QStringLiteral("Vexlo"));
     QApplication::setApplicationName(QStringLiteral("Vexlo"));
-    QApplication::setApplicationVersion(QStringLiteral(VEXLO_MARKETING_VERSION));
+    QApplication::setApplicationVersion(AppVersion::marketing());
     QApplication::setDesktopFileName(QStringLiteral(VEXLO_APPLICATION_ID));
     QApplication application(argc, argv);
     // Closing windows never quits; the app ends from its menu.

@@ -47,6 +47,19 @@ PermissionSystemAdapter adapterFor(const std::shared_ptr<FakeSystem> &system)
     return adapter;
 }
 
+// One table shape for both permissions: what the system says before and after the user's answer,
+// and what the acquisition answers, publishes, asks and opens.
+void addColumns()
+{
+        QTest::addColumn<PermissionStatus>("status");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<PermissionStatus>("statusAfterAnswer");
+        QTest::addColumn<PermissionAcquisitionResult>("result");
+        QTest::addColumn<PermissionStatus>("published");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("paneOpened");
+}
+
 } // namespace
 
 class TestPermissionAcquisition : public QObject
@@ -56,13 +69,7 @@ class TestPermissionAcquisition : public QObject
 private Q_SLOTS:
     void acquireMicrophone_data()
     {
-        QTest::addColumn<PermissionStatus>("status");
-        QTest::addColumn<bool>("answer");
-        QTest::addColumn<PermissionStatus>("statusAfterAnswer");
-        QTest::addColumn<PermissionAcquisitionResult>("result");
-        QTest::addColumn<PermissionStatus>("published");
-        QTest::addColumn<bool>("asked");
-        QTest::addColumn<bool>("paneOpened");
+        addColumns();
 
         using S = PermissionStatus;
         using R = PermissionAcquisitionResult;
@@ -110,13 +117,7 @@ private Q_SLOTS:
 
     void acquireAccessibility_data()
     {
-        QTest::addColumn<PermissionStatus>("status");
-        QTest::addColumn<bool>("answer");
-        QTest::addColumn<PermissionStatus>("statusAfterAnswer");
-        QTest::addColumn<PermissionAcquisitionResult>("result");
-        QTest::addColumn<PermissionStatus>("published");
-        QTest::addColumn<bool>("asked");
-        QTest::addColumn<bool>("paneOpened");
+        addColumns();
 
         using S = PermissionStatus;
         using R = PermissionAcquisitionResult;

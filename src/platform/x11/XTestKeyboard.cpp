@@ -54,6 +54,12 @@ bool XTestKeyboard::send(Shortcut shortcut)
 {
     X11Connection &x11 = sharedConnection();
     QMutexLocker locker(&x11.lock());
+    static bool waylandExplained = false;
+    if (!waylandExplained && qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")) {
+        waylandExplained = true;
+        Log::warning(lcPostKeystroke, QStringLiteral("This is a Wayland session: synthetic paste and copy keys "
+                                                     "reach only X11 (XWayland) applications"));
+    }
     xcb_connection_t *connection = x11.connection();
     if (!connection || !hasXTest(connection)) {
         Log::warning(lcPostKeystroke, QStringLiteral("XTest event creation failed"));

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "support/CancellationToken.h"
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+// One HTTP request awaited to its end, under a deadline of our own: a reply that has not finished
+// when the time is up is aborted and reported as timed out, which Qt's own transfer time-out
+// would report as a plain cancellation. Cancelling the token aborts the request too; it then ends
+// with Qt's OperationCanceledError.
+class HttpExchange
+{
+public:
+    HttpExchange() = delete;
+
+    struct Outcome
+    {
+        std::optional<int> status; // none when no HTTP answer came
+        QByteArray body;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QString errorText;
+        bool timedOut = false;
+    };
+
+    static QCoro::Task<Outcome> send(QNetworkAccessManager &network, QNetworkRequest request,
+                                     QByteArray verb, QByteArray body,
+                                     std::chrono::milliseconds timeout,
+                                     CancellationToken cancellation = CancellationToken());
+};
