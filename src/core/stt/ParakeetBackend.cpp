@@ -54,6 +54,8 @@ QCoro::Task<std::shared_ptr<ParakeetManager>> ParakeetBackend::ensureManager(
 {
     if (m_manager)
         co_return std::shared_ptr<ParakeetManager>(m_manager); // a copy: see CONTRIBUTING
+    if (!m_package)
+        throw STTError::modelNotFound(QStringLiteral("Parakeet"));
     if (m_loadTask) {
         // Join the running load: no reports of our own, and nothing to store.
         const std::shared_ptr<Load> running = m_loadTask;

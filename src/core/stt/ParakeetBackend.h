@@ -12,7 +12,8 @@ class ParakeetManager;
 
 // Recognises speech on this machine with the Parakeet package. Loads the model once, shares one
 // load among all callers that arrive while it runs, and keeps the loaded recogniser until it is
-// evicted. Lives on the main thread; its operations interleave where they wait.
+// evicted. Without a package every use fails with modelNotFound. Lives on the main thread; its
+// operations interleave where they wait.
 class ParakeetBackend : public STTBackend
 {
 public:

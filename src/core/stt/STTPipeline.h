@@ -32,6 +32,10 @@ public:
     };
 
     STTPipeline(SpeechSettings settings, SpeechEngines engines, Backends backends = Backends());
+    // Without engines: absent on-device backends fail every use with modelNotFound.
+    STTPipeline(SpeechSettings settings, Backends backends)
+        : STTPipeline(settings, SpeechEngines(), std::move(backends))
+    { }
     Q_DISABLE_COPY_MOVE(STTPipeline)
 
     // The recogniser's text, or the error of the last recogniser tried. The file at wavPath is

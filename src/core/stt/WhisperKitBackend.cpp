@@ -15,6 +15,8 @@ QCoro::Task<std::shared_ptr<WhisperKit>> WhisperKitBackend::ensureKit()
     const QString model = m_settings.whisperKitModel();
     if (m_kit && m_loadedModel == model)
         co_return std::shared_ptr<WhisperKit>(m_kit); // a copy: see CONTRIBUTING
+    if (!m_package)
+        throw STTError::modelNotFound(model);
     // No shared load: a call that arrives meanwhile loads on its own, and the last one to finish
     // without an eviction in between is kept.
     const quint64 generation = m_generation;

@@ -9,8 +9,9 @@
 class WhisperKit;
 
 // Recognises speech on this machine with the on-device Whisper package. Keeps one recogniser for
-// the model named in "whisperkit_model" and replaces it when the setting names another. Lives on
-// the main thread; its operations interleave where they wait.
+// the model named in "whisperkit_model" and replaces it when the setting names another. Without
+// a package every use fails with modelNotFound. Lives on the main thread; its operations
+// interleave where they wait.
 class WhisperKitBackend : public STTBackend
 {
 public:
