@@ -1,20 +1,13 @@
 #include "core/AffixTriggerMatcher.h"
 
+#include "support/Text.h"
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-qsizetype characterCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 char32_t codePointAt(const QString &text, qsizetype position)
 {
@@ -81,7 +74,7 @@ std::optional<AffixTriggerMatcher::Match> AffixTriggerMatcher::match(const QStri
     for (const QString &candidate : candidates) {
         const QString phrase = candidate.trimmed();
         if (!phrase.isEmpty())
-            prepared.push_back({phrase, characterCount(phrase)});
+            prepared.push_back({phrase, Text::characterCount(phrase)});
     }
     std::stable_sort(prepared.begin(), prepared.end(),
                      [](const Candidate &left, const Candidate &right) {

@@ -31,6 +31,7 @@ public:
     QUuid uuid(const QString &key);
     QDateTime date(const QString &key);
     QJsonArray array(const QString &key);
+    QJsonObject object(const QString &key);
     // A missing key or null gives none; any other type is a failure.
     std::optional<QJsonArray> optionalArray(const QString &key);
     std::optional<QJsonObject> optionalObject(const QString &key);
