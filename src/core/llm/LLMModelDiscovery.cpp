@@ -1,20 +1,27 @@
 #include "core/llm/LLMModelDiscovery.h"
 
+#include "core/HttpExchange.h"
+#include "core/stt/ProcessRunner.h"
 #include "models/LLMError.h"
+#include "models/LLMModelCatalog.h"
 #include "support/JSONObjectReader.h"
 #include "support/StandardCompare.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <limits>
 
 namespace {
 
-const QString anthropicListName = QStringLiteral("Claude API (Anthropic-Key)");
-const QString codexListName = QStringLiteral("Codex CLI (Abo-Login)");
+const QString anthropicListName = displayName(LLMProviderKind::anthropicAPI);
+const QString codexListName = displayName(LLMProviderKind::codexCLI);
 
 [[noreturn]] void unreadable(const QString &providerName, const QString &reason)
 {
@@ -176,4 +183,103 @@ QList<LLMModelOption> LLMModelDiscovery::parseCodex(const QByteArray &output)
     for (const Entry &entry : entries)
         options.append(entry.option);
     return options;
+}
+
+QCoro::Task<QList<LLMModelOption>>
+LLMModelDiscovery::fetch(LLMProviderKind provider, IntelligenceSettings settings,
+                         QNetworkAccessManager &network, LLMBackendFactory::KeyReader secretReader,
+                         LLMBackendFactory::ExecutableLocator executableLocator)
+{
+    switch (provider) {
+    case LLMProviderKind::claudeCLI:
+        co_return LLMModelCatalog::builtInOptions(provider);
+    case LLMProviderKind::codexCLI:
+        co_return co_await fetchCodexCatalog(std::move(executableLocator));
+    case LLMProviderKind::anthropicAPI: {
+        const std::optional<QString> key =
+                co_await LLMBackendFactory::optionalAPIKey(provider, secretReader);
+        if (!key)
+            throw LLMError::providerNotAvailable(
+                    QStringLiteral("Claude API braucht einen Anthropic-Key."));
+        QNetworkRequest request(
+                LLMBackendFactory::endpoint(provider, QStringLiteral("models?limit=1000"), settings));
+        request.setRawHeader("x-api-key", key->toUtf8());
+        request.setRawHeader("anthropic-version", "2023-06-01");
+        const QByteArray body = co_await load(network, request, provider);
+        co_return parseAnthropic(body);
+    }
+    case LLMProviderKind::groq:
+    case LLMProviderKind::openAICompatible:
+    case LLMProviderKind::ollama: {
+        QNetworkRequest request(
+                LLMBackendFactory::endpoint(provider, QStringLiteral("models"), settings));
+        const std::optional<QString> key =
+                co_await LLMBackendFactory::optionalAPIKey(provider, secretReader);
+        if (key)
+            request.setRawHeader("Authorization", "Bearer " + key->toUtf8());
+        const QByteArray body = co_await load(network, request, provider);
+        co_return parseOpenAICompatible(body, provider);
+    }
+    }
+    co_return QList<LLMModelOption>();
+}
+
+QCoro::Task<QByteArray> LLMModelDiscovery::load(QNetworkAccessManager &network,
+                                                QNetworkRequest request, LLMProviderKind provider)
+{
+    const QString name = displayName(provider);
+    const auto timeout = std::chrono::milliseconds(std::llround(listTimeoutSeconds * 1000));
+    const HttpExchange::Outcome outcome =
+            co_await HttpExchange::send(network, request, QByteArrayLiteral("GET"), QByteArray(), timeout);
+    if (outcome.timedOut)
+        throw LLMError::timeout();
+    if (outcome.status) {
+        if (*outcome.status == 401 || *outcome.status == 403)
+            throw LLMError::providerNotAvailable(name
+                                                 + QStringLiteral(": API-Key ungültig oder abgelaufen."));
+        if (*outcome.status != 200)
+            throw LLMError::processFailed(name + QStringLiteral(": HTTP ")
+                                          + QString::number(*outcome.status));
+    } else if (outcome.error != QNetworkReply::NoError) {
+        if (HttpExchange::isUnreachable(outcome.error)) {
+            const QString host = request.url().host();
+            throw LLMError::providerNotAvailable(
+                    name + QStringLiteral(" ist unter ")
+                    + (host.isEmpty() ? QStringLiteral("dem Endpoint") : host)
+                    + QStringLiteral(" nicht erreichbar."));
+        }
+        throw LLMError::processFailed(outcome.errorText);
+    }
+    co_return outcome.body;
+}
+
+QCoro::Task<QList<LLMModelOption>>
+LLMModelDiscovery::fetchCodexCatalog(LLMBackendFactory::ExecutableLocator executableLocator)
+{
+    const QString program = QStringLiteral("codex");
+    const std::optional<QString> path = executableLocator(program);
+    if (!path)
+        throw LLMBackendFactory::programNotFound(program);
+
+    const QStringList arguments = {QStringLiteral("debug"), QStringLiteral("models")};
+    std::optional<ProcessRunner::Result> result;
+    std::optional<LLMError> failure;
+    try {
+        result = co_await ProcessRunner::run(*path, arguments, codexCatalogTimeoutSeconds);
+    } catch (const ProcessRunnerError &) {
+        failure = LLMError::timeout();
+    } catch (const Error &error) {
+        failure = LLMError::processFailed(error.userText());
+    }
+    if (failure)
+        throw *failure;
+    if (result->exitCode != 0) {
+        const QString detail = !result->standardError.isEmpty() ? result->standardError
+                : !result->standardOutput.isEmpty()
+                ? result->standardOutput
+                : QStringLiteral("Exit ") + QString::number(result->exitCode);
+        throw LLMError::processFailed(QStringLiteral("Codex CLI: Modell-Katalog nicht abrufbar (")
+                                      + detail + QStringLiteral(")."));
+    }
+    co_return parseCodex(result->standardOutput.toUtf8());
 }
