@@ -185,10 +185,10 @@ QList<LLMModelOption> LLMModelDiscovery::parseCodex(const QByteArray &output)
     return options;
 }
 
-QCoro::Task<QList<LLMModelOption>>
-LLMModelDiscovery::fetch(LLMProviderKind provider, IntelligenceSettings settings,
-                         QNetworkAccessManager &network, LLMBackendFactory::KeyReader secretReader,
-                         LLMBackendFactory::ExecutableLocator executableLocator)
+QCoro::Task<QList<LLMModelOption>> LLMModelDiscovery::fetch(
+        LLMProviderKind provider, IntelligenceSettings settings, QNetworkAccessManager &network,
+        LLMBackendFactory::KeyReader secretReader,
+        LLMBackendFactory::ExecutableLocator executableLocator)
 {
     switch (provider) {
     case LLMProviderKind::claudeCLI:
@@ -201,8 +201,8 @@ LLMModelDiscovery::fetch(LLMProviderKind provider, IntelligenceSettings settings
         if (!key)
             throw LLMError::providerNotAvailable(
                     QStringLiteral("Claude API braucht einen Anthropic-Key."));
-        QNetworkRequest request(
-                LLMBackendFactory::endpoint(provider, QStringLiteral("models?limit=1000"), settings));
+        QNetworkRequest request(LLMBackendFactory::endpoint(
+                provider, QStringLiteral("models?limit=1000"), settings));
         request.setRawHeader("x-api-key", key->toUtf8());
         request.setRawHeader("anthropic-version", "2023-06-01");
         const QByteArray body = co_await load(network, request, provider);
@@ -229,14 +229,14 @@ QCoro::Task<QByteArray> LLMModelDiscovery::load(QNetworkAccessManager &network,
 {
     const QString name = displayName(provider);
     const auto timeout = std::chrono::milliseconds(std::llround(listTimeoutSeconds * 1000));
-    const HttpExchange::Outcome outcome =
-            co_await HttpExchange::send(network, request, QByteArrayLiteral("GET"), QByteArray(), timeout);
+    const HttpExchange::Outcome outcome = co_await HttpExchange::send(
+            network, request, QByteArrayLiteral("GET"), QByteArray(), timeout);
     if (outcome.timedOut)
         throw LLMError::timeout();
     if (outcome.status) {
         if (*outcome.status == 401 || *outcome.status == 403)
-            throw LLMError::providerNotAvailable(name
-                                                 + QStringLiteral(": API-Key ungültig oder abgelaufen."));
+            throw LLMError::providerNotAvailable(
+                    name + QStringLiteral(": API-Key ungültig oder abgelaufen."));
         if (*outcome.status != 200)
             throw LLMError::processFailed(name + QStringLiteral(": HTTP ")
                                           + QString::number(*outcome.status));
@@ -253,8 +253,8 @@ QCoro::Task<QByteArray> LLMModelDiscovery::load(QNetworkAccessManager &network,
     co_return outcome.body;
 }
 
-QCoro::Task<QList<LLMModelOption>>
-LLMModelDiscovery::fetchCodexCatalog(LLMBackendFactory::ExecutableLocator executableLocator)
+QCoro::Task<QList<LLMModelOption>> LLMModelDiscovery::fetchCodexCatalog(
+        LLMBackendFactory::ExecutableLocator executableLocator)
 {
     const QString program = QStringLiteral("codex");
     const std::optional<QString> path = executableLocator(program);

@@ -31,11 +31,11 @@ public:
     // The provider's models now. The settings give only the endpoint base; the claude program's
     // list is the built-in one, without a request. Throws LLMError, or the factory's key and
     // endpoint errors unchanged.
-    static QCoro::Task<QList<LLMModelOption>>
-    fetch(LLMProviderKind provider, IntelligenceSettings settings, QNetworkAccessManager &network,
-          LLMBackendFactory::KeyReader secretReader = LLMBackendFactory::keychainReader(),
-          LLMBackendFactory::ExecutableLocator executableLocator =
-                  &LLMBackendFactory::locateExecutable);
+    static QCoro::Task<QList<LLMModelOption>> fetch(
+            LLMProviderKind provider, IntelligenceSettings settings, QNetworkAccessManager &network,
+            LLMBackendFactory::KeyReader secretReader = LLMBackendFactory::keychainReader(),
+            LLMBackendFactory::ExecutableLocator executableLocator =
+                    &LLMBackendFactory::locateExecutable);
 
     // The "data" list of Groq, OpenAI-compatible servers and Ollama: inactive entries and those
     // with a short context window dropped, for Groq also the non-chat models; sorted by id in
@@ -51,6 +51,6 @@ private:
     // The body of a 200 answer to a GET of the list.
     static QCoro::Task<QByteArray> load(QNetworkAccessManager &network, QNetworkRequest request,
                                         LLMProviderKind provider);
-    static QCoro::Task<QList<LLMModelOption>>
-    fetchCodexCatalog(LLMBackendFactory::ExecutableLocator executableLocator);
+    static QCoro::Task<QList<LLMModelOption>> fetchCodexCatalog(
+            LLMBackendFactory::ExecutableLocator executableLocator);
 };

@@ -11,10 +11,9 @@
 LLMPostProcessor::LLMPostProcessor(QNetworkAccessManager &network, IntelligenceSettings settings,
                                    LLMBackendFactory::KeyReader secretReader,
                                    ExecutableLocator executableLocator)
-    : m_network(&network), m_settings(std::move(settings)),
-      m_secretReader(std::move(secretReader)), m_executableLocator(std::move(executableLocator))
-{
-}
+    : m_network(&network), m_settings(std::move(settings)), m_secretReader(std::move(secretReader)),
+      m_executableLocator(std::move(executableLocator))
+{ }
 
 LLMPostProcessor::~LLMPostProcessor() = default;
 
@@ -38,8 +37,7 @@ QString LLMPostProcessor::buildAgentPrompt(const QString &request,
                                    currentWindowContext, LLMPrompts::answerLanguageName(language));
 }
 
-QCoro::Task<std::unique_ptr<LLMBackend>>
-LLMPostProcessor::makeBackend(LLMProviderKind provider) const
+QCoro::Task<std::unique_ptr<LLMBackend>> LLMPostProcessor::makeBackend(LLMProviderKind provider) const
 {
     switch (provider) {
     case LLMProviderKind::claudeCLI:
@@ -53,8 +51,8 @@ LLMPostProcessor::makeBackend(LLMProviderKind provider) const
     case LLMProviderKind::groq:
     case LLMProviderKind::openAICompatible:
     case LLMProviderKind::ollama: {
-        const QUrl endpoint =
-                LLMBackendFactory::endpoint(provider, QStringLiteral("chat/completions"), m_settings);
+        const QUrl endpoint = LLMBackendFactory::endpoint(
+                provider, QStringLiteral("chat/completions"), m_settings);
         const std::optional<QString> key =
                 co_await LLMBackendFactory::optionalAPIKey(provider, m_secretReader);
         co_return std::make_unique<OpenAICompatibleBackend>(*m_network, endpoint, key,
@@ -66,7 +64,8 @@ LLMPostProcessor::makeBackend(LLMProviderKind provider) const
                 co_await LLMBackendFactory::optionalAPIKey(provider, m_secretReader);
         const QUrl endpoint =
                 LLMBackendFactory::endpoint(provider, QStringLiteral("messages"), m_settings);
-        co_return std::make_unique<AnthropicAPIBackend>(*m_network, endpoint, key.value_or(QString()));
+        co_return std::make_unique<AnthropicAPIBackend>(*m_network, endpoint,
+                                                        key.value_or(QString()));
     }
     }
     throw LLMError::providerNotAvailable(displayName(provider));

@@ -9,8 +9,7 @@ LLMTranslator::LLMTranslator(LLMPostProcessor &postProcessor, IntelligenceSettin
                              const LanguageNames &languageNames, LocaleProvider localeProvider)
     : m_postProcessor(&postProcessor), m_settings(std::move(settings)),
       m_languageNames(&languageNames), m_localeProvider(std::move(localeProvider))
-{
-}
+{ }
 
 QString LLMTranslator::identifier() const
 {
