@@ -1,6 +1,15 @@
+#include "AwaitTask.h"
+#include "FakeProgram.h"
+#include "LoopbackHttpServer.h"
 #include "core/llm/LLMModelDiscovery.h"
 #include "models/LLMError.h"
+#include "models/LLMModelCatalog.h"
+#include "storage/SecretsStore.h"
+#include "support/SettingsStore.h"
 
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -29,6 +38,53 @@ QString unreadableText(const std::function<void()> &parse)
         return error.payload().value_or(QString());
     }
     return QString();
+}
+
+// A provider setup on loopback: the base URLs point at the server, keys come from a map of
+// secrets-store services, and the codex program is wherever the test put it.
+struct Fixture
+{
+    QTemporaryDir directory;
+    SettingsStore store{directory.filePath(QStringLiteral("Vexlo.json"))};
+    LoopbackHttpServer server;
+    QNetworkAccessManager network;
+    std::optional<QString> key = QStringLiteral("key-1");
+    std::optional<QString> codexPath;
+    int locatorCalls = 0;
+
+    Fixture()
+    {
+        server.start();
+        for (const char *provider : {"groq", "openai-compatible", "anthropic-api", "ollama"})
+            store.setValue(QStringLiteral("llm_base_url_") + QLatin1String(provider),
+                           server.url(QStringLiteral("/v1/")).toString());
+    }
+
+    TaskOutcome<Options> fetch(LLMProviderKind provider, bool store = false)
+    {
+        LLMBackendFactory::KeyReader reader =
+                [this](SecretsStore) -> QCoro::Task<std::optional<QString>> {
+            const std::optional<QString> stored = key;
+            co_return stored;
+        };
+        LLMBackendFactory::ExecutableLocator locator = [this](const QString &name) {
+            ++locatorCalls;
+            return name == QStringLiteral("codex") ? codexPath : std::nullopt;
+        };
+        const IntelligenceSettings settings(this->store);
+        return store
+                ? awaitTask(LLMModelDiscovery::fetchAndStore(provider, settings, network, reader,
+                                                             locator))
+                : awaitTask(LLMModelDiscovery::fetch(provider, settings, network, reader, locator));
+    }
+
+    LoopbackHttpServer::Request request() const { return server.requests().constLast(); }
+};
+
+QString failureText(const TaskOutcome<Options> &outcome)
+{
+    const auto error = outcome.errorAs<LLMError>();
+    return error ? error->developerText() : QStringLiteral("no LLMError");
 }
 
 } // namespace
@@ -273,6 +329,212 @@ private Q_SLOTS:
         QVERIFY2(text.startsWith(
                          QStringLiteral("Codex CLI (Abo-Login): Modell-Liste nicht lesbar (")),
                  qPrintable(text));
+    }
+
+    void groqListIsFetchedWithTheKey()
+    {
+        Fixture fixture;
+        fixture.server.enqueue(LoopbackHttpServer::Response::json(
+                R"({"object":"list","data":[{"id":"whisper-large-v3"},{"id":"openai/gpt-oss-20b"}]})"));
+        QCOMPARE(fixture.fetch(LLMProviderKind::groq).value,
+                 Options{option("openai/gpt-oss-20b", true)});
+        const LoopbackHttpServer::Request request = fixture.request();
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.target, QByteArray("/v1/models")); // one slash after the stored "/v1/"
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer key-1"));
+    }
+
+    void ollamaSendsNoKey()
+    {
+        Fixture fixture;
+        fixture.key = std::nullopt;
+        fixture.server.enqueue(
+                LoopbackHttpServer::Response::json(R"({"data":[{"id":"llama3.2:3b"}]})"));
+        QCOMPARE(fixture.fetch(LLMProviderKind::ollama).value, Options{option("llama3.2:3b")});
+        QVERIFY(!fixture.request().hasHeader("Authorization"));
+    }
+
+    void anthropicListAsksForAThousandEntries()
+    {
+        Fixture fixture;
+        fixture.key = QStringLiteral(" sk-ant \n");
+        fixture.server.enqueue(LoopbackHttpServer::Response::json(
+                R"({"data":[{"id":"claude-opus-4","display_name":"Claude Opus 4"}]})"));
+        QCOMPARE(fixture.fetch(LLMProviderKind::anthropicAPI).value,
+                 Options{option("claude-opus-4", false, "Claude Opus 4")});
+        const LoopbackHttpServer::Request request = fixture.request();
+        QCOMPARE(request.target, QByteArray("/v1/models?limit=1000"));
+        QCOMPARE(request.header("x-api-key"), QByteArray("sk-ant"));
+        QCOMPARE(request.header("anthropic-version"), QByteArray("2023-06-01"));
+        QVERIFY(!request.hasHeader("Authorization"));
+    }
+
+    void missingKeyStopsBeforeTheRequest_data()
+    {
+        QTest::addColumn<LLMProviderKind>("provider");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("groq") << LLMProviderKind::groq << "Groq";
+        QTest::newRow("anthropic") << LLMProviderKind::anthropicAPI << "Claude API (Anthropic-Key)";
+    }
+
+    void missingKeyStopsBeforeTheRequest()
+    {
+        QFETCH(LLMProviderKind, provider);
+        QFETCH(QString, name);
+        Fixture fixture;
+        fixture.key = std::nullopt;
+        QCOMPARE(fixture.fetch(provider).errorAs<LLMError>(),
+                 LLMError::providerNotAvailable(
+                         name
+                         + QStringLiteral(
+                                 ": API-Key fehlt — in den KI-Einstellungen hinterlegen.")));
+        QCOMPARE(fixture.server.connectionCount(), 0);
+    }
+
+    void statusOtherThan200Fails_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("204 with a valid body") << 204 << "processFailed(\"Groq: HTTP 204\")";
+        QTest::newRow("401") << 401
+                             << "providerNotAvailable(\"Groq: API-Key ungültig oder abgelaufen.\")";
+        QTest::newRow("403") << 403
+                             << "providerNotAvailable(\"Groq: API-Key ungültig oder abgelaufen.\")";
+        QTest::newRow("500") << 500 << "processFailed(\"Groq: HTTP 500\")";
+    }
+
+    void statusOtherThan200Fails()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, expected);
+        Fixture fixture;
+        fixture.server.enqueue(
+                LoopbackHttpServer::Response::json(R"({"data":[{"id":"m"}]})", status));
+        QCOMPARE(failureText(fixture.fetch(LLMProviderKind::groq)), expected);
+    }
+
+    void unreachableHostIsNamed()
+    {
+        Fixture fixture;
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        fixture.store.setValue(QStringLiteral("llm_base_url_ollama"),
+                               QStringLiteral("http://127.0.0.1:%1/v1").arg(port));
+        QCOMPARE(fixture.fetch(LLMProviderKind::ollama).errorAs<LLMError>(),
+                 LLMError::providerNotAvailable(
+                         QStringLiteral("Ollama (lokal) ist unter 127.0.0.1 nicht erreichbar.")));
+    }
+
+    void unreadableBodyNamesTheProvider()
+    {
+        Fixture fixture;
+        fixture.server.enqueue(LoopbackHttpServer::Response::text("<html>proxy</html>"));
+        const auto error = fixture.fetch(LLMProviderKind::openAICompatible).errorAs<LLMError>();
+        QVERIFY(error);
+        QVERIFY(error->payload()->startsWith(
+                QStringLiteral("OpenAI-kompatibel: Modell-Liste nicht lesbar (")));
+    }
+
+    void claudeProgramListIsBuiltIn()
+    {
+        Fixture fixture;
+        fixture.key = std::nullopt;
+        QCOMPARE(fixture.fetch(LLMProviderKind::claudeCLI).value,
+                 LLMModelCatalog::builtInOptions(LLMProviderKind::claudeCLI));
+        QCOMPARE(fixture.server.connectionCount(), 0);
+        QCOMPARE(fixture.locatorCalls, 0);
+    }
+
+    void codexCatalogComesFromTheProgram()
+    {
+        Fixture fixture;
+        QCOMPARE(fixture.fetch(LLMProviderKind::codexCLI).errorAs<LLMError>(),
+                 LLMError::providerNotAvailable(QStringLiteral(
+                         "`codex` ist nicht installiert oder liegt an einem ungewöhnlichen Ort.")));
+
+        FakeProgram codex(fixture.directory.path(), QStringLiteral("codex"));
+        codex.setStandardOutput(R"({"models":[{"slug":"gpt-5.6-luna","display_name":"Luna",)"
+                                R"("visibility":"list","priority":2,"supported_reasoning_levels":)"
+                                R"([{"effort":"low"},{"effort":"medium"},{"effort":"high"},)"
+                                R"({"effort":"xhigh"}]}]})");
+        QVERIFY(codex.install());
+        fixture.codexPath = codex.path();
+        QCOMPARE(fixture.fetch(LLMProviderKind::codexCLI).value,
+                 Options{option("gpt-5.6-luna", true, "Luna")});
+        QCOMPARE(codex.arguments(), (QStringList{"debug", "models"}));
+    }
+
+    void codexFailuresExplainThemselves_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("standardOutput");
+        QTest::addColumn<QByteArray>("standardError");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("standard output as detail")
+                << 1 << QByteArray("not logged in\n") << QByteArray()
+                << "processFailed(\"Codex CLI: Modell-Katalog nicht abrufbar (not logged in\n).\")";
+        QTest::newRow("standard error first")
+                << 2 << QByteArray("out") << QByteArray("unknown command 'debug'")
+                << "processFailed(\"Codex CLI: Modell-Katalog nicht abrufbar (unknown command "
+                   "'debug').\")";
+        QTest::newRow("nothing said")
+                << 1 << QByteArray() << QByteArray()
+                << "processFailed(\"Codex CLI: Modell-Katalog nicht abrufbar (Exit 1).\")";
+    }
+
+    void codexFailuresExplainThemselves()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, standardOutput);
+        QFETCH(QByteArray, standardError);
+        QFETCH(QString, expected);
+        Fixture fixture;
+        FakeProgram codex(fixture.directory.path(), QStringLiteral("codex"));
+        codex.setExitCode(exitCode);
+        codex.setStandardOutput(standardOutput);
+        codex.setStandardError(standardError);
+        QVERIFY(codex.install());
+        fixture.codexPath = codex.path();
+        QCOMPARE(failureText(fixture.fetch(LLMProviderKind::codexCLI)), expected);
+    }
+
+    void codexOutputThatIsNoCatalog()
+    {
+        Fixture fixture;
+        FakeProgram codex(fixture.directory.path(), QStringLiteral("codex"));
+        codex.setStandardOutput("Usage: codex debug <COMMAND>\n");
+        QVERIFY(codex.install());
+        fixture.codexPath = codex.path();
+        const auto error = fixture.fetch(LLMProviderKind::codexCLI).errorAs<LLMError>();
+        QVERIFY(error);
+        QVERIFY(error->payload()->startsWith(
+                QStringLiteral("Codex CLI (Abo-Login): Modell-Liste nicht lesbar (")));
+    }
+
+    // The fetched list becomes the provider's live list; a failed fetch keeps the stored one, and
+    // the lists of servers the user points at are never stored.
+    void fetchedListIsStored()
+    {
+        Fixture fixture;
+        const IntelligenceSettings settings(fixture.store);
+        fixture.server.enqueue(LoopbackHttpServer::Response::json(
+                R"({"data":[{"id":"llama-3.3-70b-versatile"},{"id":"openai/gpt-oss-120b"}]})"));
+        const Options fetched = *fixture.fetch(LLMProviderKind::groq, true).value;
+        QCOMPARE(settings.liveModels(LLMProviderKind::groq), fetched);
+        // The pickers offer the live ids (built-in ones with their built-in labels).
+        QCOMPARE(ids(LLMModelCatalog::options(LLMProviderKind::groq,
+                                              settings.liveModels(LLMProviderKind::groq))),
+                 ids(fetched));
+
+        fixture.server.enqueue(LoopbackHttpServer::Response::json("{}", 500));
+        QVERIFY(!fixture.fetch(LLMProviderKind::groq, true).succeeded());
+        QCOMPARE(settings.liveModels(LLMProviderKind::groq), fetched);
+
+        fixture.server.enqueue(LoopbackHttpServer::Response::json(R"({"data":[{"id":"local"}]})"));
+        QCOMPARE(fixture.fetch(LLMProviderKind::ollama, true).value, Options{option("local")});
+        QCOMPARE(settings.liveModels(LLMProviderKind::ollama), std::nullopt);
     }
 };
 

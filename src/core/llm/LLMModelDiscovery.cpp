@@ -224,6 +224,18 @@ QCoro::Task<QList<LLMModelOption>> LLMModelDiscovery::fetch(
     co_return QList<LLMModelOption>();
 }
 
+QCoro::Task<QList<LLMModelOption>> LLMModelDiscovery::fetchAndStore(
+        LLMProviderKind provider, IntelligenceSettings settings, QNetworkAccessManager &network,
+        LLMBackendFactory::KeyReader secretReader,
+        LLMBackendFactory::ExecutableLocator executableLocator)
+{
+    const QList<LLMModelOption> models = co_await fetch(
+            provider, settings, network, std::move(secretReader), std::move(executableLocator));
+    if (provider != LLMProviderKind::openAICompatible && provider != LLMProviderKind::ollama)
+        settings.setLiveModels(models, provider);
+    co_return models;
+}
+
 QCoro::Task<QByteArray> LLMModelDiscovery::load(QNetworkAccessManager &network,
                                                 QNetworkRequest request, LLMProviderKind provider)
 {

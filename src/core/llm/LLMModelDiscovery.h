@@ -37,6 +37,15 @@ public:
             LLMBackendFactory::ExecutableLocator executableLocator =
                     &LLMBackendFactory::locateExecutable);
 
+    // fetch(), then the list stored as the provider's live list, except for OpenAI-compatible
+    // servers and Ollama, whose lists change with the server the user points at. A failed fetch
+    // leaves the stored list as it was.
+    static QCoro::Task<QList<LLMModelOption>> fetchAndStore(
+            LLMProviderKind provider, IntelligenceSettings settings, QNetworkAccessManager &network,
+            LLMBackendFactory::KeyReader secretReader = LLMBackendFactory::keychainReader(),
+            LLMBackendFactory::ExecutableLocator executableLocator =
+                    &LLMBackendFactory::locateExecutable);
+
     // The "data" list of Groq, OpenAI-compatible servers and Ollama: inactive entries and those
     // with a short context window dropped, for Groq also the non-chat models; sorted by id in
     // file-manager order. Only Groq's "gpt-oss" models support reasoning.
