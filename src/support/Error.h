@@ -20,6 +20,9 @@ public:
 
     const char *what() const noexcept override;
 
+    // The user text of a caught failure: an Error's userText(), another exception's what().
+    static QString describe(const std::exception_ptr &failure);
+
 private:
     mutable QByteArray m_what;
 };

@@ -11,22 +11,6 @@
 Q_LOGGING_CATEGORY(lcWhisperKit, "Vexlo.whisperkit")
 Q_LOGGING_CATEGORY(lcInstall, "Vexlo.install")
 
-namespace {
-
-QString describe(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Error &error) {
-        return error.userText();
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) { }
-    return QStringLiteral("Unknown error");
-}
-
-} // namespace
-
 STTPipeline::STTPipeline(SpeechSettings settings, Backends backends)
     : m_settings(settings), m_parakeetBackend(std::move(backends.parakeet)),
       m_whisperKitBackend(std::move(backends.whisperKit)), m_cliBackend(std::move(backends.cli)),
@@ -106,7 +90,7 @@ QCoro::Task<QString> STTPipeline::transcribeWithFallback(Provider provider, QStr
         failure = std::current_exception();
     }
     // Only one fallback, called directly: it neither evicts nor changes the last provider.
-    Log::info(QString::fromLatin1(route.fallbackLine) + describe(failure));
+    Log::info(QString::fromLatin1(route.fallbackLine) + Error::describe(failure));
     co_return co_await route.fallback->transcribe(wavPath);
 }
 
@@ -144,7 +128,7 @@ QCoro::Task<std::optional<QString>> STTPipeline::prewarmWhisperKit()
     try {
         co_await m_whisperKitBackend->prewarm({});
     } catch (...) {
-        co_return describe(std::current_exception());
+        co_return Error::describe(std::current_exception());
     }
     co_return std::nullopt;
 }
