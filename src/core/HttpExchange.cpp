@@ -11,7 +11,8 @@
 QCoro::Task<HttpExchange::Outcome> HttpExchange::send(QNetworkAccessManager &network,
                                                       QNetworkRequest request, QByteArray verb,
                                                       QByteArray body,
-                                                      std::chrono::milliseconds timeout)
+                                                      std::chrono::milliseconds timeout,
+                                                      CancellationToken cancellation)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
             network.sendCustomRequest(request, verb, body),
@@ -26,9 +27,17 @@ QCoro::Task<HttpExchange::Outcome> HttpExchange::send(QNetworkAccessManager &net
         reply->abort();
     });
     deadline.start(timeout);
+    // The token has no signal of its own: look at it now and then.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, reply.get(), [&cancellation, &reply]() {
+        if (cancellation.isCancelled())
+            reply->abort();
+    });
+    watch.start(std::chrono::milliseconds(50));
     if (!reply->isFinished())
         co_await qCoro(reply.get()).waitForFinished();
     deadline.stop();
+    watch.stop();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && !outcome.timedOut)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/CancellationToken.h"
+
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QString>
@@ -14,7 +16,8 @@ class QNetworkRequest;
 
 // One HTTP request awaited to its end, under a deadline of our own: a reply that has not finished
 // when the time is up is aborted and reported as timed out, which Qt's own transfer time-out
-// would report as a plain cancellation.
+// would report as a plain cancellation. Cancelling the token aborts the request too; it then ends
+// with Qt's OperationCanceledError.
 class HttpExchange
 {
 public:
@@ -31,5 +34,6 @@ public:
 
     static QCoro::Task<Outcome> send(QNetworkAccessManager &network, QNetworkRequest request,
                                      QByteArray verb, QByteArray body,
-                                     std::chrono::milliseconds timeout);
+                                     std::chrono::milliseconds timeout,
+                                     CancellationToken cancellation = CancellationToken());
 };

@@ -1,5 +1,8 @@
 #include "models/LLMModelCatalog.h"
 
+#include <QSet>
+#include <QStringView>
+
 #include <algorithm>
 
 namespace LLMModelCatalog {
@@ -53,12 +56,41 @@ QList<LLMModelOption> builtInOptions(LLMProviderKind provider)
     return {};
 }
 
+bool matchesBuiltIn(const QString &id, const QString &builtInID)
+{
+    if (id == builtInID)
+        return true;
+    if (!id.startsWith(builtInID) || id.size() <= builtInID.size()
+        || id.at(builtInID.size()) != QLatin1Char('-'))
+        return false;
+    // Counted in code points, so a numeral outside the basic plane is one character, and any
+    // numeral counts, not only 0 to 9.
+    const QList<uint> date = QStringView(id).mid(builtInID.size() + 1).toUcs4();
+    return date.size() == 8 && std::all_of(date.begin(), date.end(), [](uint point) {
+               return QChar::isNumber(point);
+           });
+}
+
 QList<LLMModelOption> options(LLMProviderKind provider,
                               const std::optional<QList<LLMModelOption>> &live)
 {
+    const QList<LLMModelOption> builtIn = builtInOptions(provider);
     if (!live || live->isEmpty())
-        return builtInOptions(provider);
-    return *live;
+        return builtIn;
+    QList<LLMModelOption> result;
+    QSet<QString> seen;
+    for (const LLMModelOption &entry : *live) {
+        const auto match = std::find_if(builtIn.begin(), builtIn.end(),
+                                        [&entry](const LLMModelOption &candidate) {
+                                            return matchesBuiltIn(entry.id, candidate.id);
+                                        });
+        const LLMModelOption &mapped = match != builtIn.end() ? *match : entry;
+        if (seen.contains(mapped.id))
+            continue;
+        seen.insert(mapped.id);
+        result.append(mapped);
+    }
+    return result;
 }
 
 QString resolvedModelID(const std::optional<QString> &stored, const QList<LLMModelOption> &options,

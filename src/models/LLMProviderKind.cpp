@@ -18,3 +18,19 @@ QString displayName(LLMProviderKind provider)
     }
     return QString();
 }
+
+std::optional<QString> programName(LLMProviderKind provider)
+{
+    switch (provider) {
+    case LLMProviderKind::claudeCLI:
+        return QStringLiteral("claude");
+    case LLMProviderKind::codexCLI:
+        return QStringLiteral("codex");
+    case LLMProviderKind::groq:
+    case LLMProviderKind::openAICompatible:
+    case LLMProviderKind::anthropicAPI:
+    case LLMProviderKind::ollama:
+        break;
+    }
+    return std::nullopt;
+}

@@ -2,6 +2,8 @@
 
 #include "support/RawValue.h"
 
+#include <optional>
+
 // The provider that carries a language-model request, in the order every provider list shows.
 enum class LLMProviderKind { groq, openAICompatible, anthropicAPI, claudeCLI, codexCLI, ollama };
 
@@ -20,3 +22,6 @@ struct RawValues<LLMProviderKind>
 
 // The name in the provider pickers and the prefix of provider failure texts.
 QString displayName(LLMProviderKind provider);
+
+// The program a command-line provider runs ("claude", "codex"); none for the others.
+std::optional<QString> programName(LLMProviderKind provider);

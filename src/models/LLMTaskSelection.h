@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What one language-model request runs with, built anew for every request.
 struct LLMTaskSelection
 {
@@ -17,6 +19,15 @@ struct LLMTaskSelection
     LLMEffortLevel effort = LLMEffortLevel::frugal;
     // True only when the model is one of the provider's options and that option supports reasoning.
     bool supportsReasoning = false;
+
+    // The effort word the provider understands: none without reasoning support and always none
+    // for Ollama; otherwise low, medium, high, and for the maximal level "high" (Groq,
+    // OpenAI-compatible), "max" (Anthropic, claude) or "xhigh" (codex).
+    std::optional<QString> reasoningEffort() const;
+
+    // Seconds the request may take: the task's base (cleanup 12, improve 45, agent 60) plus the
+    // provider's extra (the command-line programs 25, Ollama 15, the others nothing).
+    double timeoutSeconds() const;
 
     bool operator==(const LLMTaskSelection &other) const = default;
 };

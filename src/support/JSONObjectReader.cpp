@@ -106,3 +106,15 @@ QJsonArray JSONObjectReader::array(const QString &key)
     }
     return value->toArray();
 }
+
+QJsonObject JSONObjectReader::object(const QString &key)
+{
+    const auto value = required(key);
+    if (!value)
+        return {};
+    if (!value->isObject()) {
+        fail(key, QStringLiteral("not an object"));
+        return {};
+    }
+    return value->toObject();
+}

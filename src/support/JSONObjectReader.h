@@ -29,6 +29,7 @@ public:
     QUuid uuid(const QString &key);
     QDateTime date(const QString &key);
     QJsonArray array(const QString &key);
+    QJsonObject object(const QString &key);
 
 private:
     std::optional<QJsonValue> required(const QString &key);

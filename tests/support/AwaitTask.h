@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Error.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 
@@ -22,6 +24,20 @@ struct TaskOutcome
     double seconds = 0;
 
     bool succeeded() const { return !error; }
+
+    // The developer text of the thrown Error (a case name, with its payload in quotes); empty when
+    // the task succeeded. Compares a failure with its expected case and text in one go.
+    QString errorText() const
+    {
+        if (!error)
+            return QString();
+        try {
+            std::rethrow_exception(error);
+        } catch (const Error &caught) {
+            return caught.developerText();
+        } catch (...) { }
+        return QStringLiteral("<not an Error>");
+    }
 
     // A copy of the thrown exception when it is of type E.
     template<typename E>

@@ -218,6 +218,17 @@ LoopbackHttpServer::Response LoopbackHttpServer::Response::json(const QByteArray
     return response;
 }
 
+LoopbackHttpServer::Response LoopbackHttpServer::Response::inPieces(const QByteArray &body,
+                                                                   int chunkSize, int chunkDelayMs)
+{
+    Response response;
+    response.headers = {{"Content-Type", "application/octet-stream"}};
+    response.body = body;
+    response.chunkSize = chunkSize;
+    response.chunkDelayMs = chunkDelayMs;
+    return response;
+}
+
 LoopbackHttpServer::Response LoopbackHttpServer::Response::text(const QByteArray &body, int status)
 {
     Response response;

@@ -49,6 +49,8 @@ public:
 
         static Response json(const QByteArray &body, int status = 200);
         static Response text(const QByteArray &body, int status = 200);
+        // A 200 whose body goes out in pieces of chunkSize bytes, chunkDelayMs apart.
+        static Response inPieces(const QByteArray &body, int chunkSize, int chunkDelayMs);
     };
 
     using Handler = std::function<Response(const Request &)>;

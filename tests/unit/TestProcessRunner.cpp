@@ -83,6 +83,37 @@ private Q_SLOTS:
         QCOMPARE(outcome.value->standardOutput.trimmed(), ours);
     }
 
+    void givenStandardInputReachesTheChild()
+    {
+        ProcessRunOptions options;
+        options.standardInput = QByteArray(300000, 'x') + "\n-ende\n";
+        const auto read = awaitTask(ProcessRunner::run(
+                shell, {QStringLiteral("-c"), QStringLiteral("wc -c; tail -n 1")}, 30,
+                CancellationToken(), options));
+        QVERIFY(read.succeeded());
+        QCOMPARE(read.value->standardOutput, QStringLiteral("300007\n"));
+
+        // A child that never reads it still ends normally, and so do we.
+        const auto unread = awaitTask(
+                ProcessRunner::run(shell, {QStringLiteral("-c"), QStringLiteral("exit 4")}, 30,
+                                   CancellationToken(), options));
+        QVERIFY(unread.succeeded());
+        QCOMPARE(unread.value->exitCode, 4);
+    }
+
+    void privateFilesAreForTheOwnerOnly()
+    {
+        QTemporaryDir directory;
+        const QString script = QStringLiteral("umask; : > \"$0\"; stat -c %a \"$0\"");
+        ProcessRunOptions options;
+        options.privateFiles = true;
+        const auto outcome = awaitTask(ProcessRunner::run(
+                shell, {QStringLiteral("-c"), script, directory.filePath(QStringLiteral("a"))}, 10,
+                CancellationToken(), options));
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(outcome.value->standardOutput, QStringLiteral("0077\n600\n"));
+    }
+
     void collectsOutputLargerThanAPipe()
     {
         const auto outcome = runScript(QStringLiteral("head -c 1000000 /dev/zero | tr '\\0' a; "

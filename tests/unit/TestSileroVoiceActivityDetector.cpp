@@ -174,7 +174,9 @@ private Q_SLOTS:
         QCOMPARE(hub.requestCount(), 1);
         QCOMPARE(hub.requests().constFirst().path,
                  QByteArray("/ggml-org/whisper-vad/resolve/main/ggml-silero-v6.2.0.bin"));
-        QVERIFY(!QFile::exists(modelPath + QStringLiteral(".partial")));
+        QVERIFY(QDir(modelsFolder())
+                        .entryList({QStringLiteral("ggml-silero-v6.2.0.bin.*.partial")}, QDir::Files)
+                        .isEmpty());
     }
 
     void onlyTheLatestConfigurationCounts()

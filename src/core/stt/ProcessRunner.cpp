@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -57,7 +58,8 @@ QString ProcessLaunchError::developerText() const
 
 QCoro::Task<ProcessRunner::Result> ProcessRunner::run(QString executablePath, QStringList arguments,
                                                       double timeoutSeconds,
-                                                      CancellationToken cancellation)
+                                                      CancellationToken cancellation,
+                                                      ProcessRunOptions options)
 {
     // An absolute path keeps QProcess from searching PATH for a bare name.
     const QString program = QFileInfo(executablePath).absoluteFilePath();
@@ -66,17 +68,28 @@ QCoro::Task<ProcessRunner::Result> ProcessRunner::run(QString executablePath, QS
     process.setProgram(program);
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (!options.standardInput)
+        process.setInputChannelMode(QProcess::ForwardedInputChannel);
     // Runs in the child between fork and exec: its own group, so a timeout can end its helpers too.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    const bool privateFiles = options.privateFiles;
+    process.setChildProcessModifier([privateFiles] {
+        ::setpgid(0, 0);
+        if (privateFiles)
+            ::umask(077);
+    });
 
-    process.start(QIODevice::ReadOnly);
+    process.start(options.standardInput ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     // A failed start never emits started(), so wait for the state to leave Starting instead.
     while (process.state() == QProcess::Starting)
         co_await qCoro(&process, &QProcess::stateChanged);
     if (process.error() == QProcess::FailedToStart)
         throw ProcessLaunchError(program, process.errorString());
     const qint64 group = process.processId();
+    if (options.standardInput) {
+        // Qt writes it as the child reads; a child that exits unread costs no SIGPIPE.
+        process.write(*options.standardInput);
+        process.closeWriteChannel();
+    }
 
     const auto deadline = Clock::now()
             + std::chrono::duration_cast<Clock::duration>(

@@ -3,15 +3,28 @@
 #include "support/CancellationToken.h"
 #include "support/Error.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <qcoro/qcorotask.h>
+
+// How a child of ProcessRunner starts.
+struct ProcessRunOptions
+{
+    // Written to the child's standard input, which is then closed; none leaves the child our own
+    // standard input. Texts that must not show in the process list travel this way.
+    std::optional<QByteArray> standardInput;
+    // The child creates its files with mode 0600 (umask 077).
+    bool privateFiles = false;
+};
 
 // Runs one external program to completion under a time limit and hands back its exit status and
 // both output streams as text. No shell and no search path are involved; the child inherits the
-// environment, working folder and standard input, only its standard output and standard error are
-// captured. The runner keeps no state, so any number of runs may be under way at once; a run
+// environment, working folder and (unless the options give it one) standard input, only its
+// standard output and standard error are captured. The runner keeps no state, so any number of runs may be under way at once; a run
 // needs the event loop of the thread it runs on and never blocks it.
 //
 // The child is started in a process group of its own. When the time limit runs out (or the caller
@@ -33,7 +46,8 @@ public:
     // (cancellation wins over the time limit). A non-zero exit status is no error.
     static QCoro::Task<Result> run(QString executablePath, QStringList arguments,
                                    double timeoutSeconds,
-                                   CancellationToken cancellation = CancellationToken());
+                                   CancellationToken cancellation = CancellationToken(),
+                                   ProcessRunOptions options = ProcessRunOptions());
 
     ProcessRunner() = delete;
 };

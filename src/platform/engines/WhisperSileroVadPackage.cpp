@@ -1,6 +1,6 @@
 #include "platform/engines/WhisperSileroVadPackage.h"
 
-#include "core/ModelFileDownload.h"
+#include "core/ModelDownloadClient.h"
 #include "platform/engines/WhisperLogging.h"
 #include "platform/engines/WhisperSileroVadManager.h"
 #include "support/AppSupport.h"
@@ -45,7 +45,7 @@ QCoro::Task<std::unique_ptr<SileroVadManager>> WhisperSileroVadPackage::createMa
         url.setPath(url.path()
                     + (url.path().endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
                     + modelFileName());
-        co_await ModelFileDownload::download(url, path);
+        co_await ModelDownloadClient::download(url, path);
     }
     // Named, not a temporary of the co_await: g++ 12 destroys captures of such temporaries twice.
     QFuture<whisper_vad_context *> loading = QtConcurrent::run([path] {
