@@ -185,13 +185,15 @@ QCoro::Task<std::optional<AtspiObject>> AtspiClient::focusedElement(qint32 proce
         co_return std::nullopt;
     QElapsedTimer started;
     started.start();
-    const std::optional<QList<AtspiObject>> applications =
-            co_await children(AtspiObject{registryService, rootPath});
+    // Named rather than braced inside co_await: g++ 12 destroys such temporaries twice.
+    const AtspiObject registryRoot{registryService, rootPath};
+    const AtspiObject bus{busService, busPath};
+    const std::optional<QList<AtspiObject>> applications = co_await children(registryRoot);
     if (!applications)
         co_return std::nullopt;
     for (const AtspiObject &application : *applications) {
-        const Reply owner = co_await call(AtspiObject{busService, busPath}, busService,
-                                          processIdMethod, argumentList(application.service));
+        const QVariantList arguments = argumentList(application.service);
+        const Reply owner = co_await call(bus, busService, processIdMethod, arguments);
         if (!owner.ok || owner.arguments.isEmpty()
             || owner.arguments.constFirst().toLongLong() != processId)
             continue;
