@@ -30,11 +30,8 @@
 #include "support/SettingsStore.h"
 
 EngineHarness::EngineHarness(SettingsStore &settings, Services services)
-    : m_settings(settings),
-      m_dictationSettings(settings),
-      m_speechSettings(settings),
-      m_intelligenceSettings(settings),
-      m_integrationSettings(settings)
+    : m_settings(settings), m_dictationSettings(settings), m_speechSettings(settings),
+      m_intelligenceSettings(settings), m_integrationSettings(settings)
 {
     Q_ASSERT(services.postProcessor);
 
@@ -49,9 +46,8 @@ EngineHarness::EngineHarness(SettingsStore &settings, Services services)
     m_sileroDetector = std::make_unique<SileroVoiceActivityDetector>(
             std::make_shared<WhisperSileroVadPackage>());
     m_audioCapture = std::make_unique<AudioCaptureModule>(
-            *m_audioSource,
-            [] { return MicrophoneAccess::status() == PermissionStatus::granted; }, *m_rmsDetector,
-            *m_sileroDetector, &SndfileAudioFileWriter::create);
+            *m_audioSource, [] { return MicrophoneAccess::status() == PermissionStatus::granted; },
+            *m_rmsDetector, *m_sileroDetector, &SndfileAudioFileWriter::create);
     m_sttPipeline = std::make_unique<STTPipeline>(m_speechSettings);
 
     m_transcriptionStore = std::make_unique<TranscriptionStore>();
@@ -60,16 +56,15 @@ EngineHarness::EngineHarness(SettingsStore &settings, Services services)
     m_scratchpadStore = std::make_unique<ScratchpadStore>(m_settings);
     m_mediaPlayerHost = std::make_unique<MprisMediaPlayerHost>();
     m_mediaRemote = std::make_unique<MediaRemoteController>(
-            *m_mediaPlayerHost, [integration = m_integrationSettings] {
-                return integration.mediaRemoteEnabled();
-            });
+            *m_mediaPlayerHost,
+            [integration = m_integrationSettings] { return integration.mediaRemoteEnabled(); });
     // Edits of a pad teach the dictionary once they have settled.
     m_editLearner = std::make_unique<SettledEditLearner>(*m_dictionaryStore);
     m_editLearner->install(*m_scratchpadStore);
 
     m_activeApp = std::make_shared<WorkspaceActiveApplication>();
-    m_textInjector = std::make_unique<TextInjector>(
-            std::make_shared<AtspiFocusedInputHost>(m_activeApp));
+    m_textInjector =
+            std::make_unique<TextInjector>(std::make_shared<AtspiFocusedInputHost>(m_activeApp));
     m_pipeline = std::make_unique<LiveDictationPipeline>(
             m_speechSettings, m_dictationSettings, m_intelligenceSettings, *m_audioCapture,
             *m_sttPipeline, *services.postProcessor, *m_textInjector, *m_dictionaryStore,
@@ -82,8 +77,8 @@ EngineHarness::EngineHarness(SettingsStore &settings, Services services)
             *m_pipeline, *m_snippetEngine, *m_transcriptionStore, *m_dictionaryStore,
             *m_powerModeStore, m_scratchpadStore.get(), *m_inboxClient, m_mediaRemote.get(),
             services.translator,
-            services.speechReadiness.value_or(SpeechReadinessProbe::alwaysReady()),
-            *m_permissions, DictationRun::BlockedAppNameProvider(), *m_activeApp,
+            services.speechReadiness.value_or(SpeechReadinessProbe::alwaysReady()), *m_permissions,
+            DictationRun::BlockedAppNameProvider(), *m_activeApp,
             [host](const QString &text) { host->writeConcealed(text); });
     m_recordingController = std::make_unique<RecordingController>(
             *m_dictationRun, RecordingController::defaultTransientErrorDelay);

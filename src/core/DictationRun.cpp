@@ -21,7 +21,6 @@
 #include "support/SettingsStore.h"
 
 #include <QPointer>
-#include <QUrl>
 
 namespace {
 
@@ -67,24 +66,14 @@ DictationRun::DictationRun(DictationSettings dictationSettings, SpeechSettings s
                            BlockedAppNameProvider blockedAppNameProvider,
                            const ActiveApplicationReading &activeApp,
                            PasteboardWriter writeToPasteboard, QObject *parent)
-    : QObject(parent),
-      m_dictationSettings(dictationSettings),
-      m_speechSettings(speechSettings),
-      m_intelligenceSettings(intelligenceSettings),
-      m_integrationSettings(integrationSettings),
-      m_pipeline(pipeline),
-      m_snippetEngine(snippetEngine),
-      m_transcriptionStore(transcriptionStore),
-      m_dictionaryStore(dictionaryStore),
-      m_powerModeStore(powerModeStore),
-      m_scratchpadStore(scratchpadStore),
-      m_inboxClient(inboxClient),
-      m_mediaRemote(mediaRemote),
-      m_translateService(translateService),
-      m_speechReadiness(std::move(speechReadiness)),
-      m_permissions(permissions),
-      m_blockedAppNameProvider(std::move(blockedAppNameProvider)),
-      m_activeApp(activeApp),
+    : QObject(parent), m_dictationSettings(dictationSettings), m_speechSettings(speechSettings),
+      m_intelligenceSettings(intelligenceSettings), m_integrationSettings(integrationSettings),
+      m_pipeline(pipeline), m_snippetEngine(snippetEngine),
+      m_transcriptionStore(transcriptionStore), m_dictionaryStore(dictionaryStore),
+      m_powerModeStore(powerModeStore), m_scratchpadStore(scratchpadStore),
+      m_inboxClient(inboxClient), m_mediaRemote(mediaRemote), m_translateService(translateService),
+      m_speechReadiness(std::move(speechReadiness)), m_permissions(permissions),
+      m_blockedAppNameProvider(std::move(blockedAppNameProvider)), m_activeApp(activeApp),
       m_writeToPasteboard(std::move(writeToPasteboard))
 {
     if (!m_blockedAppNameProvider) {
@@ -118,8 +107,7 @@ QCoro::Task<DictationRun::StartOutcome> DictationRun::start(Kind kind)
     // A start that is still waiting (for the microphone prompt, the selection) counts as a run
     // already active, so the capture can never be started twice.
     if (m_context.startedAt || m_starting)
-        co_return StartOutcome::failed(
-                {QStringLiteral("Aufnahme läuft bereits."), shortDisplay});
+        co_return StartOutcome::failed({QStringLiteral("Aufnahme läuft bereits."), shortDisplay});
     const StartingMark mark(m_starting);
     co_return co_await startChecked(kind);
 }
@@ -133,17 +121,19 @@ QCoro::Task<DictationRun::StartOutcome> DictationRun::startChecked(Kind kind)
             co_return StartOutcome::failed(
                     refuse(QStringLiteral("Command Mode ist deaktiviert."), shortDisplay));
         if (const std::optional<QString> name = m_blockedAppNameProvider())
-            co_return StartOutcome::failed(refuse(QStringLiteral("Command-Mode blockiert: ") + *name
-                                                          + QStringLiteral(" ist eine sensible App."),
-                                                  blockedDisplay));
+            co_return StartOutcome::failed(
+                    refuse(QStringLiteral("Command-Mode blockiert: ") + *name
+                                   + QStringLiteral(" ist eine sensible App."),
+                           blockedDisplay));
     } else {
         Context context;
         context.styleOverride = kind.styleOverride;
         setContext(context);
         if (const std::optional<QString> name = m_blockedAppNameProvider())
-            co_return StartOutcome::failed(refuse(QStringLiteral("Aufnahme blockiert: ") + *name
-                                                          + QStringLiteral(" ist eine sensible App."),
-                                                  blockedDisplay));
+            co_return StartOutcome::failed(
+                    refuse(QStringLiteral("Aufnahme blockiert: ") + *name
+                                   + QStringLiteral(" ist eine sensible App."),
+                           blockedDisplay));
     }
 
     const PermissionAcquisitionResult microphone = co_await m_permissions.acquireMicrophone();
@@ -180,8 +170,8 @@ QCoro::Task<DictationRun::StartOutcome> DictationRun::startChecked(Kind kind)
     }
 
     Context context = m_context;
-    const QDateTime date = context.command ? context.command->startedAt
-                                           : QDateTime::currentDateTime();
+    const QDateTime date =
+            context.command ? context.command->startedAt : QDateTime::currentDateTime();
     context.startedAt = date;
     setContext(context);
     co_return StartOutcome::started(date);
@@ -198,11 +188,11 @@ QString DictationRun::userFacingStartError(const Error &error) const
 void DictationRun::configureAutoStop(AutoStopAction stop)
 {
     QPointer<DictationRun> self(this);
-    m_pipeline.configureSilenceDetection(
-            [self, settings = m_dictationSettings, stop = std::move(stop)] {
-                // A task of its own, whatever thread the detector reported on.
-                MainThread::post([self, settings, stop] { stopAfterSilence(self, settings, stop); });
-            });
+    m_pipeline.configureSilenceDetection([self, settings = m_dictationSettings,
+                                          stop = std::move(stop)] {
+        // A task of its own, whatever thread the detector reported on.
+        MainThread::post([self, settings, stop] { stopAfterSilence(self, settings, stop); });
+    });
 }
 
 QCoro::Task<DictationRun::FinishOutcome> DictationRun::finish(ProgressCallback onProgress)
@@ -263,8 +253,8 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::finishDictation(int durat
     co_return co_await finishCleanup(raw, corrected, durationMs, onProgress);
 }
 
-QCoro::Task<DictationRun::TranslateOutcome>
-DictationRun::translateIfRequested(QString text, ProgressCallback onProgress)
+QCoro::Task<DictationRun::TranslateOutcome> DictationRun::translateIfRequested(
+        QString text, ProgressCallback onProgress)
 {
     if (!m_intelligenceSettings.translateInlineEnabled() || !m_translateService)
         co_return TranslateOutcome();
@@ -301,8 +291,8 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::finishCleanup(QString raw
                                                                      int durationMs,
                                                                      ProgressCallback onProgress)
 {
-    const DictationStyle style = m_context.styleOverride ? *m_context.styleOverride
-                                                         : resolveStyleForActiveApp();
+    const DictationStyle style =
+            m_context.styleOverride ? *m_context.styleOverride : resolveStyleForActiveApp();
     QString cleaned = corrected;
     if (m_intelligenceSettings.llmEnabled()) {
         onProgress(Progress::processing);
@@ -343,7 +333,8 @@ DictationStyle DictationRun::resolveStyleForActiveApp() const
     if (m_dictationSettings.powerModeEnabled()) {
         const std::optional<QString> bundleIdentifier = m_activeApp.current().bundleIdentifier;
         if (bundleIdentifier) {
-            if (const std::optional<DictationStyle> style = m_powerModeStore.style(*bundleIdentifier))
+            if (const std::optional<DictationStyle> style =
+                        m_powerModeStore.style(*bundleIdentifier))
                 return *style;
         }
     }
@@ -397,13 +388,9 @@ void DictationRun::sendToInboxIfEnabled(const TranscriptionEntry &entry)
 {
     if (!m_integrationSettings.inboxEnabled())
         return;
-    const QString endpointText = m_integrationSettings.inboxEndpoint();
-    const QUrl url(endpointText, QUrl::StrictMode);
-    // A text that is no address leaves the choice to the client's default endpoint.
-    std::optional<QString> endpoint;
-    if (!endpointText.isEmpty() && url.isValid())
-        endpoint = url.toString();
-    postCard(m_inboxClient, entry, endpoint);
+    // The stored address as it is: the client refuses one that does not parse rather than
+    // sending the dictation to its default endpoint instead.
+    postCard(m_inboxClient, entry, m_integrationSettings.inboxEndpoint());
 }
 
 QCoro::Task<DictationRun::FinishOutcome> DictationRun::finishCommand(CommandContext command,
@@ -439,9 +426,8 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::finishCommand(CommandCont
     // Pasted without accessibility, the selection may still be there; the result stays on the
     // clipboard, so say so instead of reporting success.
     if (replaced == TextInjector::InjectionOutcome::pasteWithoutAccessibility)
-        co_return FinishOutcome::failed(
-                {QStringLiteral(
-                         "Accessibility fehlt. Paste wurde versucht, Ergebnis bleibt im Clipboard."),
-                 result});
+        co_return FinishOutcome::failed({QStringLiteral("Accessibility fehlt. Paste wurde "
+                                                        "versucht, Ergebnis bleibt im Clipboard."),
+                                         result});
     co_return FinishOutcome::delivered(result);
 }

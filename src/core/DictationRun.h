@@ -19,6 +19,7 @@
 class ActiveApplicationReading;
 class DictationPipeline;
 class DictionaryStore;
+class Error;
 class InboxClient;
 class MediaRemoteController;
 class PermissionAcquisition;
@@ -77,7 +78,10 @@ public:
     {
     public:
         static StartOutcome started(const QDateTime &date) { return StartOutcome(date); }
-        static StartOutcome failed(StartFailure failure) { return StartOutcome(std::move(failure)); }
+        static StartOutcome failed(StartFailure failure)
+        {
+            return StartOutcome(std::move(failure));
+        }
         bool isStarted() const { return m_value.index() == 0; }
         QDateTime startedAt() const { return isStarted() ? std::get<0>(m_value) : QDateTime(); }
         StartFailure failure() const { return isStarted() ? StartFailure() : std::get<1>(m_value); }

@@ -36,8 +36,7 @@ QCoro::Task<> stopIfRecording(QPointer<RecordingController> controller)
 
 RecordingController::RecordingController(DictationRun &dictationRun,
                                          quint64 transientErrorDelayNanoseconds, QObject *parent)
-    : QObject(parent),
-      m_dictationRun(dictationRun),
+    : QObject(parent), m_dictationRun(dictationRun),
       m_transientErrorDelayNanoseconds(transientErrorDelayNanoseconds)
 {
     QPointer<RecordingController> self(this);
@@ -87,9 +86,8 @@ QCoro::Task<> RecordingController::startRun(bool command,
         co_return;
     QPointer<RecordingController> self(this);
     ++m_pendingStarts;
-    const DictationRun::StartOutcome outcome =
-            co_await m_dictationRun.start(command ? DictationRun::Kind::command()
-                                                  : DictationRun::Kind::dictation(styleOverride));
+    const DictationRun::StartOutcome outcome = co_await m_dictationRun.start(
+            command ? DictationRun::Kind::command() : DictationRun::Kind::dictation(styleOverride));
     if (!self)
         co_return;
     --m_pendingStarts;
@@ -173,7 +171,8 @@ QCoro::Task<> RecordingController::showTransientError(QString message,
     QPointer<RecordingController> self(this);
     setState(RecordingState::error(message));
     setErrorMessage(message);
-    const std::chrono::nanoseconds delay(delayNanoseconds.value_or(m_transientErrorDelayNanoseconds));
+    const std::chrono::nanoseconds delay(
+            delayNanoseconds.value_or(m_transientErrorDelayNanoseconds));
     co_await QCoro::sleepFor(delay);
     if (!self)
         co_return;

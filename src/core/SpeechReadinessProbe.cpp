@@ -2,16 +2,16 @@
 
 #include "support/Localization.h"
 
-std::optional<QString> SpeechReadinessProbe::messageFor(const Readiness &readiness)
+std::optional<QString> SpeechReadinessProbe::messageFor(const ModelReadiness &readiness)
 {
-    if (readiness.isReady)
+    if (readiness.isReady())
         return std::nullopt;
-    if (readiness.isWorking)
-        return readiness.label;
+    if (readiness.isWorking())
+        return readiness.label();
     return Lni(QStringLiteral("dictation.preparing_model"));
 }
 
-SpeechReadinessProbe SpeechReadinessProbe::over(std::function<Readiness()> readiness,
+SpeechReadinessProbe SpeechReadinessProbe::over(std::function<ModelReadiness()> readiness,
                                                 std::function<void()> prepare)
 {
     return {[readiness = std::move(readiness)] { return messageFor(readiness()); },
@@ -20,5 +20,5 @@ SpeechReadinessProbe SpeechReadinessProbe::over(std::function<Readiness()> readi
 
 SpeechReadinessProbe SpeechReadinessProbe::alwaysReady()
 {
-    return {[] { return std::optional<QString>(); }, [] { }};
+    return {[] { return std::optional<QString>(); }, [] {}};
 }

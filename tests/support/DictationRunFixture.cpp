@@ -51,8 +51,7 @@ void DictationRunFixture::MediaPlayers::play(MediaPlayer player)
     playing.insert(player);
 }
 
-QCoro::Task<QString> DictationRunFixture::Translator::translate(QString text,
-                                                                QString targetLanguage)
+QCoro::Task<QString> DictationRunFixture::Translator::translate(QString text, QString targetLanguage)
 {
     calls.append(text + QLatin1Char('|') + targetLanguage);
     if (failure)

@@ -26,7 +26,8 @@ public:
         std::exception_ptr cleanupFailure;
         QString transformResult = QStringLiteral("umgeschrieben");
         std::exception_ptr transformFailure;
-        TextInjector::InjectionOutcome injectOutcome = TextInjector::InjectionOutcome::accessibility;
+        TextInjector::InjectionOutcome injectOutcome =
+                TextInjector::InjectionOutcome::accessibility;
         TextInjector::InjectionOutcome replaceOutcome =
                 TextInjector::InjectionOutcome::accessibility;
         std::optional<QString> selection;

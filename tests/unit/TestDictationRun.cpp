@@ -60,8 +60,8 @@ private:
     DictationRun::FinishOutcome finish()
     {
         m_progress.clear();
-        auto outcome = awaitTask(fixture().run().finish(
-                [this](Progress progress) { m_progress.append(progress); }));
+        auto outcome = awaitTask(
+                fixture().run().finish([this](Progress progress) { m_progress.append(progress); }));
         return *outcome.value;
     }
 
@@ -127,9 +127,9 @@ private Q_SLOTS:
                 << true << true << false << int(PermissionStatus::restricted) << ready
                 << QStringLiteral("Text") << "" << Lni(QStringLiteral("error.mic.denied.settings"))
                 << twoAndAHalfSeconds << QStringList() << 0;
-        QTest::newRow("recogniser not ready") << false << false << false << granted << busy << none
-                                              << "" << busy << twoAndAHalfSeconds << QStringList()
-                                              << 0;
+        QTest::newRow("recogniser not ready")
+                << false << false << false << granted << busy << none << "" << busy
+                << twoAndAHalfSeconds << QStringList() << 0;
         QTest::newRow("command with a blank selection")
                 << true << true << false << granted << ready << QStringLiteral(" \n\t ") << ""
                 << QStringLiteral("Kein markierter Text gefunden.") << twoSeconds << QStringList()
@@ -206,7 +206,8 @@ private Q_SLOTS:
 
         QVERIFY(!again.isStarted());
         QCOMPARE(again.failure(),
-                 (DictationRun::StartFailure{QStringLiteral("Aufnahme läuft bereits."), twoSeconds}));
+                 (DictationRun::StartFailure{QStringLiteral("Aufnahme läuft bereits."),
+                                             twoSeconds}));
         QCOMPARE(f.run().context(), active);
         QCOMPARE(f.pipeline.captureStarts(), 1);
     }
@@ -268,61 +269,81 @@ private Q_SLOTS:
 
         QTest::newRow("clean-up off, snippet expands")
                 << "mfg" << QVariantMap() << "" << noTranslation << "Mit freundlichen Grüßen"
-                << none << "injecting" << "Mit freundlichen Grüßen|mfg|de|Editor" << "" << false;
+                << none << "injecting"
+                << "Mit freundlichen Grüßen|mfg|de|Editor"
+                << "" << false;
         QTest::newRow("clean-up off, nothing changes")
                 << "hallo welt" << QVariantMap{{"language", "sl"}} << "" << noTranslation
-                << "hallo welt" << none << "injecting" << "hallo welt||sl|Editor" << "" << false;
+                << "hallo welt" << none << "injecting"
+                << "hallo welt||sl|Editor"
+                << "" << false;
         QTest::newRow("cleaned text, raw text kept")
                 << "hallo welt" << cleanupOn << "cleaned:Hallo Welt." << noTranslation
-                << "Hallo Welt." << none << "processing,injecting" << "Hallo Welt.|hallo welt|de|Editor"
+                << "Hallo Welt." << none << "processing,injecting"
+                << "Hallo Welt.|hallo welt|de|Editor"
                 << "" << true;
         QTest::newRow("cleaned to a snippet trigger, expanded")
                 << "m f g" << cleanupOn << "cleaned:mfg" << noTranslation
                 << "Mit freundlichen Grüßen" << none << "processing,injecting"
-                << "Mit freundlichen Grüßen|m f g|de|Editor" << "" << true;
+                << "Mit freundlichen Grüßen|m f g|de|Editor"
+                << "" << true;
         QTest::newRow("voice agent answers")
-                << "hey vexlo wie spät ist es" << cleanupOn << "agent:Es ist zwölf." << noTranslation
-                << "Es ist zwölf." << none << "processing,injecting"
-                << "Es ist zwölf.|hey vexlo wie spät ist es|de|Editor" << "" << true;
+                << "hey Vexlo wie spät ist es" << cleanupOn << "agent:Es ist zwölf."
+                << noTranslation << "Es ist zwölf." << none << "processing,injecting"
+                << "Es ist zwölf.|hey Vexlo wie spät ist es|de|Editor"
+                << "" << true;
         QTest::newRow("clean-up fails: delivered as it was, clean-up off")
                 << "mfg" << cleanupOn << "fail:Anbieter nicht erreichbar" << noTranslation
                 << "Mit freundlichen Grüßen" << none << "processing,injecting"
                 << "Mit freundlichen Grüßen|mfg|de|Editor"
                 << "LLM post-processing failed: Anbieter nicht erreichbar" << false;
         QTest::newRow("clean-up fails, auto-disable off")
-                << "hallo" << QVariantMap{{"llm_enabled", true}, {"llm_auto_disable_on_error", false}}
+                << "hallo"
+                << QVariantMap{{"llm_enabled", true}, {"llm_auto_disable_on_error", false}}
                 << "fail:Anbieter nicht erreichbar" << noTranslation << "hallo" << none
-                << "processing,injecting" << "hallo||de|Editor"
+                << "processing,injecting"
+                << "hallo||de|Editor"
                 << "LLM post-processing failed: Anbieter nicht erreichbar" << true;
         QTest::newRow("voice agent request fails")
                 << "hey vexlo wetter" << cleanupOn << "agentfail:Agent antwortet nicht"
-                << noTranslation << "failed: Agent antwortet nicht" << none << "processing" << ""
+                << noTranslation << "failed: Agent antwortet nicht" << none << "processing"
+                << ""
                 << "Voice-Agent request failed: Agent antwortet nicht" << true;
         QTest::newRow("translation, built-in triggers for an empty setting")
                 << "auf Englisch, hallo welt"
-                << QVariantMap{{"translate_inline_enabled", true}, {"llm_enabled", true},
+                << QVariantMap{{"translate_inline_enabled", true},
+                               {"llm_enabled", true},
                                {"translate_triggers", ""}}
                 << "cleaned:nie" << noTranslation << "Hello world" << none << "processing,injecting"
-                << "Hello world|auf Englisch, hallo welt|en|Editor" << "" << true;
+                << "Hello world|auf Englisch, hallo welt|en|Editor"
+                << "" << true;
         QTest::newRow("translation, the user's triggers")
                 << "zu Spanisch mfg"
-                << QVariantMap{{"translate_inline_enabled", true}, {"translate_triggers", "zu spanisch=ES"}}
+                << QVariantMap{{"translate_inline_enabled", true},
+                               {"translate_triggers", "zu spanisch=ES"}}
                 << "" << noTranslation << "Hello world" << none << "processing,injecting"
-                << "Hello world|zu Spanisch mfg|es|Editor" << "" << false;
-        QTest::newRow("translation fails")
-                << "auf Englisch hallo welt" << translateOn << "" << "Kein Übersetzungsdienst"
-                << "failed: " + TranslateError::noProviderAvailable("Kein Übersetzungsdienst").userText()
-                << "" << "processing" << ""
-                << "Inline-Translate failed: "
+                << "Hello world|zu Spanisch mfg|es|Editor"
+                << "" << false;
+        QTest::newRow("translation fails") << "auf Englisch hallo welt" << translateOn << ""
+                                           << "Kein Übersetzungsdienst"
+                                           << "failed: "
                         + TranslateError::noProviderAvailable("Kein Übersetzungsdienst").userText()
-                << true;
+                                           << ""
+                                           << "processing"
+                                           << ""
+                                           << "Inline-Translate failed: "
+                        + TranslateError::noProviderAvailable("Kein Übersetzungsdienst").userText()
+                                           << true;
         QTest::newRow("a trigger alone is cleaned up")
                 << "auf Englisch" << translateOn << "cleaned:Auf Englisch." << noTranslation
                 << "Auf Englisch." << none << "processing,injecting"
-                << "Auf Englisch.|auf Englisch|de|Editor" << "" << true;
+                << "Auf Englisch.|auf Englisch|de|Editor"
+                << "" << true;
         QTest::newRow("inline translation off")
                 << "auf Englisch hallo" << cleanupOn << "" << noTranslation << "auf Englisch hallo"
-                << none << "processing,injecting" << "auf Englisch hallo||de|Editor" << "" << true;
+                << none << "processing,injecting"
+                << "auf Englisch hallo||de|Editor"
+                << "" << true;
     }
 
     void finishRoads()
@@ -363,7 +384,8 @@ private Q_SLOTS:
 
         QCOMPARE(DictationRunFixture::describe(result), outcome);
         if (!result.isDelivered())
-            QCOMPARE(result.failure().lastTranscript.value_or(none), lastTranscript);
+            QCOMPARE(result.failure().lastTranscript.value_or(QStringLiteral("<none>")),
+                     lastTranscript);
         QCOMPARE(progressText(m_progress), progress);
         QCOMPARE(f.transcriptionStore.entries().size(), history.isEmpty() ? 0 : 1);
         if (!history.isEmpty())
@@ -408,10 +430,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("media");
 
         const QStringList pausedAndResumed{"pause Spotify", "play Spotify"};
-        QTest::newRow("no active run") << false << false << false << "Keine aktive Aufnahme."
-                                       << QStringList();
+        QTest::newRow("no active run")
+                << false << false << false << "Keine aktive Aufnahme." << QStringList();
         QTest::newRow("no audio recorded")
-                << true << true << false << AudioError::noAudioData().userText() << pausedAndResumed;
+                << true << true << false << AudioError::noAudioData().userText()
+                << pausedAndResumed;
         QTest::newRow("recognition fails")
                 << true << false << true << STTError::transcriptionEmpty().userText()
                 << pausedAndResumed;
@@ -452,8 +475,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storedStyle");
         QTest::addColumn<QString>("style");
 
-        QTest::newRow("override wins") << QVariant("formal") << true << true << "code" << "formal";
-        QTest::newRow("power mode rule") << QVariant() << true << true << "code" << "casual";
+        QTest::newRow("override wins") << QVariant("formal") << true << true << "code"
+                                       << "formal";
+        QTest::newRow("power mode rule") << QVariant() << true << true << "code"
+                                         << "casual";
         QTest::newRow("power mode without a rule") << QVariant() << true << false << "code"
                                                    << "code";
         QTest::newRow("power mode off") << QVariant() << false << true << "humanized"
@@ -514,8 +539,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("history");
 
         const int accessibility = int(Outcome::accessibility);
-        QTest::newRow("focused field") << false << false << accessibility << "hallo welt" << true
-                                       << QStringList() << 1;
+        QTest::newRow("focused field")
+                << false << false << accessibility << "hallo welt" << true << QStringList() << 1;
         QTest::newRow("pasted") << false << false << int(Outcome::pasted) << "hallo welt" << true
                                 << QStringList() << 1;
         QTest::newRow("active pad, even with a sensitive app in front")
@@ -544,7 +569,8 @@ private Q_SLOTS:
         DictationRunFixture &f = fixture();
         QUuid pad;
         if (activePad) {
-            pad = f.scratchpadStore.createPad(QStringLiteral("Notizen"), QStringLiteral("erste"));
+            pad = f.scratchpadStore.createPad(QStringLiteral("Notizen")).id;
+            f.scratchpadStore.updateContent(pad, QStringLiteral("erste"));
             f.scratchpadStore.setActivePadID(pad);
         }
         f.pipeline.script.injectOutcome = Outcome(injection);
@@ -590,6 +616,43 @@ private Q_SLOTS:
         QCOMPARE(entry.language, QStringLiteral("de"));
     }
 
+    void readinessMessage_data()
+    {
+        QTest::addColumn<ModelReadiness>("readiness");
+        QTest::addColumn<QString>("message"); // null: ready
+        const QString preparing = Lni(QStringLiteral("dictation.preparing_model"));
+        QTest::newRow("ready") << ModelReadiness(ModelReadinessStatus::ready(), "Bereit", "")
+                               << QString();
+        QTest::newRow("downloading shows its label")
+                << ModelReadiness(ModelReadinessStatus::downloading(0.4, "40 %"), "Lädt 40 %", "")
+                << "Lädt 40 %";
+        QTest::newRow("loading shows its label")
+                << ModelReadiness(ModelReadinessStatus::loading(), "Wird geladen", "")
+                << "Wird geladen";
+        QTest::newRow("not downloaded")
+                << ModelReadiness(ModelReadinessStatus::notDownloaded(), "Nicht geladen", "")
+                << preparing;
+        QTest::newRow("failed") << ModelReadiness(ModelReadinessStatus::failed("kaputt"), "Fehler",
+                                                  "")
+                                << preparing;
+    }
+
+    void readinessMessage()
+    {
+        QFETCH(ModelReadiness, readiness);
+        QFETCH(QString, message);
+        int reads = 0;
+        const SpeechReadinessProbe probe = SpeechReadinessProbe::over(
+                [&] {
+                    ++reads;
+                    return readiness;
+                },
+                [] {});
+        QCOMPARE(probe.notReadyMessage(), message.isNull() ? std::nullopt : std::optional(message));
+        probe.notReadyMessage();
+        QCOMPARE(reads, 2);
+    }
+
     void wordCount_data()
     {
         QTest::addColumn<QString>("text");
@@ -611,17 +674,22 @@ private Q_SLOTS:
     void inbox_data()
     {
         QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("endpoint"); // empty: the loopback server
         QTest::addColumn<int>("injection");
         QTest::addColumn<int>("cards");
-        QTest::newRow("enabled") << true << int(Outcome::accessibility) << 1;
+        QTest::newRow("enabled") << true << "" << int(Outcome::accessibility) << 1;
         QTest::newRow("enabled, accessibility missing")
-                << true << int(Outcome::pasteWithoutAccessibility) << 1;
-        QTest::newRow("disabled") << false << int(Outcome::accessibility) << 0;
+                << true << "" << int(Outcome::pasteWithoutAccessibility) << 1;
+        QTest::newRow("disabled") << false << "" << int(Outcome::accessibility) << 0;
+        // Refused by the client, not sent to its default endpoint instead.
+        QTest::newRow("an address that does not parse")
+                << true << "http://local host:3850/ cards" << int(Outcome::accessibility) << 0;
     }
 
     void inbox()
     {
         QFETCH(bool, enabled);
+        QFETCH(QString, endpoint);
         QFETCH(int, injection);
         QFETCH(int, cards);
 
@@ -632,19 +700,26 @@ private Q_SLOTS:
         });
         DictationRunFixture &f = fixture();
         f.set(QStringLiteral("inbox_enabled"), enabled);
-        f.set(QStringLiteral("inbox_endpoint"), server.url(QStringLiteral("/cards")).toString());
+        f.set(QStringLiteral("inbox_endpoint"),
+              endpoint.isEmpty() ? server.url(QStringLiteral("/cards")).toString() : endpoint);
         f.pipeline.script.injectOutcome = Outcome(injection);
         f.pipeline.script.transcript = QStringLiteral("Einkaufsliste: Milch");
 
+        LogCapture log;
         QVERIFY(f.startDictation());
         finish();
 
         QVERIFY(f.inboxClient.drain(std::chrono::seconds(5)));
         QCOMPARE(server.requestCount(), cards);
+        QCOMPARE(log.contains(
+                         QStringLiteral("[Vexlo.inbox] Endpoint abgelehnt — keine gültige URL")),
+                 enabled && !endpoint.isEmpty());
         if (cards) {
-            const QJsonObject card = QJsonDocument::fromJson(server.requests().constFirst().body).object();
+            const QJsonObject card =
+                    QJsonDocument::fromJson(server.requests().constFirst().body).object();
             QCOMPARE(server.requests().constFirst().path, QByteArray("/cards"));
-            QCOMPARE(card.value(QStringLiteral("body")).toString(), QStringLiteral("Einkaufsliste: Milch"));
+            QCOMPARE(card.value(QStringLiteral("body")).toString(),
+                     QStringLiteral("Einkaufsliste: Milch"));
         }
     }
 
@@ -673,12 +748,14 @@ private Q_SLOTS:
                 << "" << true << accessibility
                 << "failed: KeePassXC ist eine sensible App. Ergebnis liegt in der Zwischenablage, "
                    "nicht eingefügt."
-                << "Sehr geehrte Damen" << "processing,injecting" << false
-                << QStringList{"Sehr geehrte Damen"};
+                << "Sehr geehrte Damen"
+                << "processing,injecting" << false << QStringList{"Sehr geehrte Damen"};
         QTest::newRow("pasted without accessibility is no success")
                 << "" << false << int(Outcome::pasteWithoutAccessibility)
-                << "failed: Accessibility fehlt. Paste wurde versucht, Ergebnis bleibt im Clipboard."
-                << "Sehr geehrte Damen" << "processing,injecting" << true << QStringList();
+                << "failed: Accessibility fehlt. Paste wurde versucht, Ergebnis bleibt im "
+                   "Clipboard."
+                << "Sehr geehrte Damen"
+                << "processing,injecting" << true << QStringList();
     }
 
     void commandFinish()
@@ -697,7 +774,8 @@ private Q_SLOTS:
         f.pipeline.script.transcript = QStringLiteral("mach das formel");
         f.pipeline.script.transformResult = QStringLiteral("Sehr geehrte Damen");
         if (!transformFailure.isEmpty())
-            f.pipeline.script.transformFailure = std::make_exception_ptr(TextError(transformFailure));
+            f.pipeline.script.transformFailure =
+                    std::make_exception_ptr(TextError(transformFailure));
         f.pipeline.script.replaceOutcome = Outcome(replacement);
         QVERIFY(startCommand(QStringLiteral(" hallo zusammen ")));
         if (sensitiveAtDelivery)
@@ -707,7 +785,8 @@ private Q_SLOTS:
 
         QCOMPARE(DictationRunFixture::describe(result), outcome);
         if (!result.isDelivered())
-            QCOMPARE(result.failure().lastTranscript.value_or(none), lastTranscript);
+            QCOMPARE(result.failure().lastTranscript.value_or(QStringLiteral("<none>")),
+                     lastTranscript);
         QCOMPARE(progressText(m_progress), progress);
         QCOMPARE(f.pipeline.journalStartingWith(QStringLiteral("transform ")),
                  QStringList{QStringLiteral("transform hallo zusammen|mach das formell")});
@@ -726,12 +805,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("run"); // "dictation", "command", "none", "finished"
         QTest::addColumn<QString>("hotkeyMode");
         QTest::addColumn<int>("stops");
-        QTest::newRow("toggle dictation") << "dictation" << "toggle" << 1;
-        QTest::newRow("mode absent counts as toggle") << "dictation" << "" << 1;
-        QTest::newRow("hold dictation") << "dictation" << "hold" << 0;
-        QTest::newRow("command run") << "command" << "toggle" << 0;
-        QTest::newRow("no run") << "none" << "toggle" << 0;
-        QTest::newRow("run already finished") << "finished" << "toggle" << 0;
+        QTest::newRow("toggle dictation") << "dictation"
+                                          << "toggle" << 1;
+        QTest::newRow("mode absent counts as toggle") << "dictation"
+                                                      << "" << 1;
+        QTest::newRow("hold dictation") << "dictation"
+                                        << "hold" << 0;
+        QTest::newRow("command run") << "command"
+                                     << "toggle" << 0;
+        QTest::newRow("no run") << "none"
+                                << "toggle" << 0;
+        QTest::newRow("run already finished") << "finished"
+                                              << "toggle" << 0;
     }
 
     void silenceStopsOnlyAToggleDictation()

@@ -16,7 +16,7 @@ constexpr quint64 shortDelay = 300'000'000; // finish failures show this long in
 
 QString name(const RecordingState &state)
 {
-    static const char *const names[] = {"recording", "error", "idle",
+    static const char *const names[] = {"recording",    "error",      "idle",
                                         "transcribing", "processing", "injecting"};
     QString text = QString::fromLatin1(names[int(state.kind())]);
     if (state.kind() == RecordingState::Kind::error)
