@@ -13,13 +13,16 @@
 #include "core/SileroVoiceActivityDetector.h"
 #include "core/SnippetEngine.h"
 #include "core/TextInjector.h"
-#include "core/stt/STTPipeline.h"
+#include "core/stt/SpeechRuntime.h"
+#include "core/stt/WhisperCLIModelDownloadClient.h"
+#include "core/stt/WhisperCLIModelStore.h"
 #include "permissions/PermissionAcquisition.h"
 #include "platform/atspi/AtspiFocusedInputHost.h"
 #include "platform/audio/EngineAudioSource.h"
 #include "platform/audio/MicrophoneAccess.h"
 #include "platform/audio/SndfileAudioFileWriter.h"
 #include "platform/desktop/LinuxPermissionSystem.h"
+#include "platform/engines/WhisperCppSpeechEngines.h"
 #include "platform/engines/WhisperSileroVadPackage.h"
 #include "platform/mpris/MprisMediaPlayerHost.h"
 #include "platform/x11/WorkspaceActiveApplication.h"
@@ -48,7 +51,13 @@ EngineHarness::EngineHarness(SettingsStore &settings, Services services)
     m_audioCapture = std::make_unique<AudioCaptureModule>(
             *m_audioSource, [] { return MicrophoneAccess::status() == PermissionStatus::granted; },
             *m_rmsDetector, *m_sileroDetector, &SndfileAudioFileWriter::create);
-    m_sttPipeline = std::make_unique<STTPipeline>(m_speechSettings);
+    m_modelDownloadClient = std::make_unique<WhisperCLIModelDownloadClient>();
+    m_speechRuntime = std::make_unique<SpeechRuntime>(
+            m_speechSettings,
+            std::make_unique<WhisperCLIModelStore>(
+                    m_settings, WhisperCLIModelResolver(),
+                    WhisperCLIModelStore::clientDownload(*m_modelDownloadClient)),
+            WhisperCppSpeechEngines::standard());
 
     m_transcriptionStore = std::make_unique<TranscriptionStore>();
     m_dictionaryStore = std::make_unique<DictionaryStore>(m_dictationSettings);
@@ -67,17 +76,21 @@ EngineHarness::EngineHarness(SettingsStore &settings, Services services)
             std::make_unique<TextInjector>(std::make_shared<AtspiFocusedInputHost>(m_activeApp));
     m_pipeline = std::make_unique<LiveDictationPipeline>(
             m_speechSettings, m_dictationSettings, m_intelligenceSettings, *m_audioCapture,
-            *m_sttPipeline, *services.postProcessor, *m_textInjector, *m_dictionaryStore,
-            *m_activeApp);
+            *m_speechRuntime->pipeline(), *services.postProcessor, *m_textInjector,
+            *m_dictionaryStore, *m_activeApp);
     m_inboxClient = std::make_unique<InboxClient>();
 
     const std::shared_ptr<FocusedInputHost> host = m_textInjector->host();
+    // Refused starts begin preparing the recogniser, so that a later attempt finds it ready.
+    SpeechRuntime *runtime = m_speechRuntime.get();
+    const SpeechReadinessProbe speechReadiness = SpeechReadinessProbe::over(
+            [runtime] { return runtime->selectedReadiness(); },
+            [runtime] { runtime->prepare(runtime->settings().selectedSTTProvider()); });
     m_dictationRun = std::make_unique<DictationRun>(
             m_dictationSettings, m_speechSettings, m_intelligenceSettings, m_integrationSettings,
             *m_pipeline, *m_snippetEngine, *m_transcriptionStore, *m_dictionaryStore,
             *m_powerModeStore, m_scratchpadStore.get(), *m_inboxClient, m_mediaRemote.get(),
-            services.translator,
-            services.speechReadiness.value_or(SpeechReadinessProbe::alwaysReady()), *m_permissions,
+            services.translator, speechReadiness, *m_permissions,
             DictationRun::BlockedAppNameProvider(), *m_activeApp,
             [host](const QString &text) { host->writeConcealed(text); });
     m_recordingController = std::make_unique<RecordingController>(

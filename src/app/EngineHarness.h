@@ -1,13 +1,11 @@
 #pragma once
 
-#include "core/SpeechReadinessProbe.h"
 #include "models/DictationSettings.h"
 #include "models/IntegrationSettings.h"
 #include "models/IntelligenceSettings.h"
 #include "models/SpeechSettings.h"
 
 #include <memory>
-#include <optional>
 
 class ActiveApplicationReading;
 class AudioCaptureModule;
@@ -23,19 +21,20 @@ class PermissionAcquisition;
 class PowerModeStore;
 class RMSVoiceActivityDetector;
 class RecordingController;
-class STTPipeline;
+class SpeechRuntime;
 class ScratchpadStore;
 class SettingsStore;
 class SettledEditLearner;
 class SileroVoiceActivityDetector;
 class SnippetEngine;
+class WhisperCLIModelDownloadClient;
 class TextInjector;
 class TranscriptionStore;
 class Translating;
 
 // The dictation engine over the live Linux services, built in the order of the application's
 // start-up: permissions, the snippet engine, the settings migration, audio capture with both
-// silence detectors, recognition, the stores, media pausing, the learning hook, text injection,
+// silence detectors, the speech runtime, the stores, media pausing, the learning hook, text injection,
 // the pipeline, the inbox client, the run and the recording controller. The container keeps one
 // for the life of the process; integration tests build their own.
 class EngineHarness
@@ -47,8 +46,6 @@ public:
         LLMPostProcessing *postProcessor = nullptr;
         // Inline translation; none switches it off.
         Translating *translator = nullptr;
-        // Whether the selected recogniser is ready; none: always ready.
-        std::optional<SpeechReadinessProbe> speechReadiness;
     };
 
     EngineHarness(SettingsStore &settings, Services services);
@@ -64,7 +61,7 @@ public:
     PermissionAcquisition &permissions() const { return *m_permissions; }
     SnippetEngine &snippetEngine() const { return *m_snippetEngine; }
     AudioCaptureModule &audioCapture() const { return *m_audioCapture; }
-    STTPipeline &sttPipeline() const { return *m_sttPipeline; }
+    SpeechRuntime &speechRuntime() const { return *m_speechRuntime; }
     TranscriptionStore &transcriptionStore() const { return *m_transcriptionStore; }
     DictionaryStore &dictionaryStore() const { return *m_dictionaryStore; }
     PowerModeStore &powerModeStore() const { return *m_powerModeStore; }
@@ -90,7 +87,8 @@ private:
     std::unique_ptr<RMSVoiceActivityDetector> m_rmsDetector;
     std::unique_ptr<SileroVoiceActivityDetector> m_sileroDetector;
     std::unique_ptr<AudioCaptureModule> m_audioCapture;
-    std::unique_ptr<STTPipeline> m_sttPipeline;
+    std::unique_ptr<WhisperCLIModelDownloadClient> m_modelDownloadClient;
+    std::unique_ptr<SpeechRuntime> m_speechRuntime;
     std::unique_ptr<TranscriptionStore> m_transcriptionStore;
     std::unique_ptr<DictionaryStore> m_dictionaryStore;
     std::unique_ptr<PowerModeStore> m_powerModeStore;

@@ -209,7 +209,7 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::finish(ProgressCallback o
             outcome = co_await finishDictation(durationMs, onProgress);
     } catch (...) {
         // Nothing below is meant to throw; if it does, the run must still end cleanly.
-        outcome = FinishOutcome::failed({Error::describe(std::current_exception()), std::nullopt});
+        outcome = FinishOutcome::failed({Errors::userText(std::current_exception()), std::nullopt});
     }
 
     resetContext();
@@ -233,7 +233,7 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::finishDictation(int durat
         recognitionFailure = std::current_exception();
     }
     if (recognitionFailure)
-        co_return FinishOutcome::failed({Error::describe(recognitionFailure), std::nullopt});
+        co_return FinishOutcome::failed({Errors::userText(recognitionFailure), std::nullopt});
 
     const QString corrected = m_dictionaryStore.apply(raw);
     const TranslateOutcome translation = co_await translateIfRequested(corrected, onProgress);
@@ -279,7 +279,7 @@ QCoro::Task<DictationRun::TranslateOutcome> DictationRun::translateIfRequested(
         outcome.language = match->language;
     } catch (...) {
         outcome.kind = TranslateOutcome::Kind::failed;
-        outcome.errorMessage = Error::describe(std::current_exception());
+        outcome.errorMessage = Errors::userText(std::current_exception());
     }
     if (outcome.kind == TranslateOutcome::Kind::failed)
         Log::info(QStringLiteral("Inline-Translate failed: ") + outcome.errorMessage);
@@ -304,7 +304,7 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::finishCleanup(QString raw
         } catch (const LLMPostProcessing::AgentRequestError &error) {
             agentFailure = error.userText();
         } catch (...) {
-            cleanupFailure = Error::describe(std::current_exception());
+            cleanupFailure = Errors::userText(std::current_exception());
         }
         if (agentFailure) {
             Log::info(QStringLiteral("Voice-Agent request failed: ") + *agentFailure);
@@ -408,7 +408,7 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::finishCommand(CommandCont
         onProgress(Progress::processing);
         result = co_await m_pipeline.transform(command.selection, instruction);
     } catch (...) {
-        failure = Error::describe(std::current_exception());
+        failure = Errors::userText(std::current_exception());
     }
     if (failure)
         co_return FinishOutcome::failed({*failure, std::nullopt});

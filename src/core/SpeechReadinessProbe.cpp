@@ -17,8 +17,3 @@ SpeechReadinessProbe SpeechReadinessProbe::over(std::function<ModelReadiness()> 
     return {[readiness = std::move(readiness)] { return messageFor(readiness()); },
             std::move(prepare)};
 }
-
-SpeechReadinessProbe SpeechReadinessProbe::alwaysReady()
-{
-    return {[] { return std::optional<QString>(); }, [] {}};
-}

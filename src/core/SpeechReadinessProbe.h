@@ -21,6 +21,4 @@ struct SpeechReadinessProbe
     // A probe over the selected recogniser's readiness, read at every question.
     static SpeechReadinessProbe over(std::function<ModelReadiness()> readiness,
                                      std::function<void()> prepare);
-    // Always ready; prepare does nothing.
-    static SpeechReadinessProbe alwaysReady();
 };

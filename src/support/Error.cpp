@@ -10,14 +10,14 @@ const char *Error::what() const noexcept
     return m_what.constData();
 }
 
-QString Error::describe(const std::exception_ptr &failure)
+QString Errors::userText(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const Error &error) {
         return error.userText();
     } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
+        return QString::fromLocal8Bit(error.what());
     } catch (...) { }
-    return QStringLiteral("Unknown error");
+    return QStringLiteral("Unbekannter Fehler");
 }

@@ -20,9 +20,6 @@ public:
 
     const char *what() const noexcept override;
 
-    // The user text of a caught failure: an Error's userText(), another exception's what().
-    static QString describe(const std::exception_ptr &failure);
-
 private:
     mutable QByteArray m_what;
 };
@@ -39,3 +36,11 @@ public:
 private:
     QString m_text;
 };
+
+namespace Errors {
+
+// What a user is shown for any thrown value: an Error's userText(), another exception's what(),
+// a fixed text for anything else.
+QString userText(const std::exception_ptr &failure);
+
+} // namespace Errors

@@ -80,7 +80,7 @@ private Q_SLOTS:
 
         SettingsStore &settings = SettingsStore::standard();
         ScriptedLLMPostProcessor postProcessor(settings);
-        EngineHarness engine(settings, {&postProcessor, nullptr, std::nullopt});
+        EngineHarness engine(settings, {&postProcessor, nullptr});
         settings.setValue(QStringLiteral("stt_provider"), QStringLiteral("whisper-cli"));
         settings.setValue(QStringLiteral("whisper_cli_path"), whisper.path());
         settings.setValue(QStringLiteral("model_path"), model);

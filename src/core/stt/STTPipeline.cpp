@@ -1,8 +1,9 @@
 #include "core/stt/STTPipeline.h"
 
 #include "core/stt/GroqSTTBackend.h"
-#include "core/stt/UnavailableSTTBackend.h"
+#include "core/stt/ParakeetBackend.h"
 #include "core/stt/WhisperCLIBackend.h"
+#include "core/stt/WhisperKitBackend.h"
 #include "support/Error.h"
 #include "support/Logging.h"
 
@@ -11,16 +12,33 @@
 Q_LOGGING_CATEGORY(lcWhisperKit, "Vexlo.whisperkit")
 Q_LOGGING_CATEGORY(lcInstall, "Vexlo.install")
 
-STTPipeline::STTPipeline(SpeechSettings settings, Backends backends)
+namespace {
+
+QString describe(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error &error) {
+        return error.userText();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) { }
+    return QStringLiteral("Unknown error");
+}
+
+} // namespace
+
+STTPipeline::STTPipeline(SpeechSettings settings, SpeechEngines engines, Backends backends)
     : m_settings(settings), m_parakeetBackend(std::move(backends.parakeet)),
       m_whisperKitBackend(std::move(backends.whisperKit)), m_cliBackend(std::move(backends.cli)),
       m_groqBackend(std::move(backends.groq))
 {
     if (!m_parakeetBackend)
-        m_parakeetBackend = std::make_shared<UnavailableSTTBackend>(QStringLiteral("Parakeet"));
+        m_parakeetBackend =
+                std::make_shared<ParakeetBackend>(settings, std::move(engines.parakeet));
     if (!m_whisperKitBackend)
         m_whisperKitBackend =
-                std::make_shared<UnavailableSTTBackend>(QStringLiteral("Whisper (on-device)"));
+                std::make_shared<WhisperKitBackend>(settings, std::move(engines.whisperKit));
     if (!m_cliBackend)
         m_cliBackend = std::make_shared<WhisperCLIBackend>(
                 settings, WhisperCLIBackend::defaultTimeoutSeconds);
@@ -90,7 +108,7 @@ QCoro::Task<QString> STTPipeline::transcribeWithFallback(Provider provider, QStr
         failure = std::current_exception();
     }
     // Only one fallback, called directly: it neither evicts nor changes the last provider.
-    Log::info(QString::fromLatin1(route.fallbackLine) + Error::describe(failure));
+    Log::info(QString::fromLatin1(route.fallbackLine) + describe(failure));
     co_return co_await route.fallback->transcribe(wavPath);
 }
 
@@ -128,7 +146,7 @@ QCoro::Task<std::optional<QString>> STTPipeline::prewarmWhisperKit()
     try {
         co_await m_whisperKitBackend->prewarm({});
     } catch (...) {
-        co_return Error::describe(std::current_exception());
+        co_return describe(std::current_exception());
     }
     co_return std::nullopt;
 }
