@@ -13,9 +13,13 @@
 #include "core/SileroVoiceActivityDetector.h"
 #include "core/SnippetEngine.h"
 #include "core/TextInjector.h"
+#include "core/llm/LLMPostProcessor.h"
 #include "core/stt/SpeechRuntime.h"
 #include "core/stt/WhisperCLIModelDownloadClient.h"
 #include "core/stt/WhisperCLIModelStore.h"
+#include "core/translation/DeepLTranslator.h"
+#include "core/translation/LLMTranslator.h"
+#include "core/translation/TranslateService.h"
 #include "permissions/PermissionAcquisition.h"
 #include "platform/atspi/AtspiFocusedInputHost.h"
 #include "platform/audio/EngineAudioSource.h"
@@ -24,6 +28,7 @@
 #include "platform/desktop/LinuxPermissionSystem.h"
 #include "platform/engines/WhisperCppSpeechEngines.h"
 #include "platform/engines/WhisperSileroVadPackage.h"
+#include "platform/icu/IcuLanguageNames.h"
 #include "platform/mpris/MprisMediaPlayerHost.h"
 #include "platform/x11/WorkspaceActiveApplication.h"
 #include "storage/PowerModeStore.h"
@@ -32,12 +37,13 @@
 #include "storage/TranscriptionStore.h"
 #include "support/SettingsStore.h"
 
-EngineHarness::EngineHarness(SettingsStore &settings, Services services)
+#include <QNetworkAccessManager>
+
+EngineHarness::EngineHarness(SettingsStore &settings)
     : m_settings(settings), m_dictationSettings(settings), m_speechSettings(settings),
       m_intelligenceSettings(settings), m_integrationSettings(settings)
 {
-    Q_ASSERT(services.postProcessor);
-
+    m_network = std::make_unique<QNetworkAccessManager>();
     m_permissions = std::make_unique<PermissionAcquisition>(LinuxPermissionSystem::adapter());
     m_snippetEngine = std::make_unique<SnippetEngine>();
     DefaultsMigrator(m_settings).run();
@@ -58,6 +64,7 @@ EngineHarness::EngineHarness(SettingsStore &settings, Services services)
                     m_settings, WhisperCLIModelResolver(),
                     WhisperCLIModelStore::clientDownload(*m_modelDownloadClient)),
             WhisperCppSpeechEngines::standard());
+    m_postProcessor = std::make_unique<LLMPostProcessor>(*m_network, m_intelligenceSettings);
 
     m_transcriptionStore = std::make_unique<TranscriptionStore>();
     m_dictionaryStore = std::make_unique<DictionaryStore>(m_dictationSettings);
@@ -70,14 +77,21 @@ EngineHarness::EngineHarness(SettingsStore &settings, Services services)
     // Edits of a pad teach the dictionary once they have settled.
     m_editLearner = std::make_unique<SettledEditLearner>(*m_dictionaryStore);
     m_editLearner->install(*m_scratchpadStore);
+    m_deepL = std::make_unique<DeepLTranslator>(*m_network);
+    m_languageNames = std::make_unique<IcuLanguageNames>();
+    m_llmTranslator = std::make_unique<LLMTranslator>(*m_postProcessor, m_intelligenceSettings,
+                                                      *m_languageNames);
+    m_translateService = std::make_unique<TranslateService>(
+            QList<TranslateProvider *>{m_deepL.get(), m_llmTranslator.get()},
+            TranslateService::settingsPriority(m_settings));
 
     m_activeApp = std::make_shared<WorkspaceActiveApplication>();
     m_textInjector =
             std::make_unique<TextInjector>(std::make_shared<AtspiFocusedInputHost>(m_activeApp));
     m_pipeline = std::make_unique<LiveDictationPipeline>(
             m_speechSettings, m_dictationSettings, m_intelligenceSettings, *m_audioCapture,
-            *m_speechRuntime->pipeline(), *services.postProcessor, *m_textInjector,
-            *m_dictionaryStore, *m_activeApp);
+            *m_speechRuntime->pipeline(), *m_postProcessor, *m_textInjector, *m_dictionaryStore,
+            *m_activeApp);
     m_inboxClient = std::make_unique<InboxClient>();
 
     const std::shared_ptr<FocusedInputHost> host = m_textInjector->host();
@@ -90,7 +104,7 @@ EngineHarness::EngineHarness(SettingsStore &settings, Services services)
             m_dictationSettings, m_speechSettings, m_intelligenceSettings, m_integrationSettings,
             *m_pipeline, *m_snippetEngine, *m_transcriptionStore, *m_dictionaryStore,
             *m_powerModeStore, m_scratchpadStore.get(), *m_inboxClient, m_mediaRemote.get(),
-            services.translator, speechReadiness, *m_permissions,
+            m_translateService.get(), speechReadiness, *m_permissions,
             DictationRun::BlockedAppNameProvider(), *m_activeApp,
             [host](const QString &text) { host->writeConcealed(text); });
     m_recordingController = std::make_unique<RecordingController>(

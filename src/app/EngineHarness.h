@@ -13,7 +13,11 @@ class DictationRun;
 class DictionaryStore;
 class EngineAudioSource;
 class InboxClient;
-class LLMPostProcessing;
+class DeepLTranslator;
+class IcuLanguageNames;
+class LLMPostProcessor;
+class LLMTranslator;
+class QNetworkAccessManager;
 class LiveDictationPipeline;
 class MediaPlayerHost;
 class MediaRemoteController;
@@ -30,25 +34,18 @@ class SnippetEngine;
 class WhisperCLIModelDownloadClient;
 class TextInjector;
 class TranscriptionStore;
-class Translating;
+class TranslateService;
 
 // The dictation engine over the live Linux services, built in the order of the application's
 // start-up: permissions, the snippet engine, the settings migration, audio capture with both
-// silence detectors, the speech runtime, the stores, media pausing, the learning hook, text injection,
-// the pipeline, the inbox client, the run and the recording controller. The container keeps one
-// for the life of the process; integration tests build their own.
+// silence detectors, the speech runtime and the language model, the stores, media pausing, the
+// learning hook, translation, text injection, the pipeline, the inbox client, the run and the
+// recording controller. The container keeps one for the life of the process; integration tests
+// build their own.
 class EngineHarness
 {
 public:
-    struct Services
-    {
-        // The language model's clean-up and rewrite; must outlive the harness.
-        LLMPostProcessing *postProcessor = nullptr;
-        // Inline translation; none switches it off.
-        Translating *translator = nullptr;
-    };
-
-    EngineHarness(SettingsStore &settings, Services services);
+    explicit EngineHarness(SettingsStore &settings);
     ~EngineHarness();
     EngineHarness(const EngineHarness &) = delete;
     EngineHarness &operator=(const EngineHarness &) = delete;
@@ -62,6 +59,8 @@ public:
     SnippetEngine &snippetEngine() const { return *m_snippetEngine; }
     AudioCaptureModule &audioCapture() const { return *m_audioCapture; }
     SpeechRuntime &speechRuntime() const { return *m_speechRuntime; }
+    LLMPostProcessor &postProcessor() const { return *m_postProcessor; }
+    TranslateService &translateService() const { return *m_translateService; }
     TranscriptionStore &transcriptionStore() const { return *m_transcriptionStore; }
     DictionaryStore &dictionaryStore() const { return *m_dictionaryStore; }
     PowerModeStore &powerModeStore() const { return *m_powerModeStore; }
@@ -81,6 +80,7 @@ private:
     IntelligenceSettings m_intelligenceSettings;
     IntegrationSettings m_integrationSettings;
 
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<PermissionAcquisition> m_permissions;
     std::unique_ptr<SnippetEngine> m_snippetEngine;
     std::unique_ptr<EngineAudioSource> m_audioSource;
@@ -89,6 +89,7 @@ private:
     std::unique_ptr<AudioCaptureModule> m_audioCapture;
     std::unique_ptr<WhisperCLIModelDownloadClient> m_modelDownloadClient;
     std::unique_ptr<SpeechRuntime> m_speechRuntime;
+    std::unique_ptr<LLMPostProcessor> m_postProcessor;
     std::unique_ptr<TranscriptionStore> m_transcriptionStore;
     std::unique_ptr<DictionaryStore> m_dictionaryStore;
     std::unique_ptr<PowerModeStore> m_powerModeStore;
@@ -96,6 +97,10 @@ private:
     std::unique_ptr<MediaPlayerHost> m_mediaPlayerHost;
     std::unique_ptr<MediaRemoteController> m_mediaRemote;
     std::unique_ptr<SettledEditLearner> m_editLearner;
+    std::unique_ptr<DeepLTranslator> m_deepL;
+    std::unique_ptr<IcuLanguageNames> m_languageNames;
+    std::unique_ptr<LLMTranslator> m_llmTranslator;
+    std::unique_ptr<TranslateService> m_translateService;
     std::shared_ptr<const ActiveApplicationReading> m_activeApp;
     std::unique_ptr<TextInjector> m_textInjector;
     std::unique_ptr<LiveDictationPipeline> m_pipeline;

@@ -5,7 +5,6 @@
 
 #include "AwaitTask.h"
 #include "FakeProgram.h"
-#include "ScriptedLLMPostProcessor.h"
 #include "TestMicrophone.h"
 #include "TestWindow.h"
 #include "app/EngineHarness.h"
@@ -79,8 +78,7 @@ private Q_SLOTS:
         QVERIFY(window.start());
 
         SettingsStore &settings = SettingsStore::standard();
-        ScriptedLLMPostProcessor postProcessor(settings);
-        EngineHarness engine(settings, {&postProcessor, nullptr});
+        EngineHarness engine(settings);
         settings.setValue(QStringLiteral("stt_provider"), QStringLiteral("whisper-cli"));
         settings.setValue(QStringLiteral("whisper_cli_path"), whisper.path());
         settings.setValue(QStringLiteral("model_path"), model);
@@ -143,8 +141,6 @@ private Q_SLOTS:
                         .match(entry.value("timestamp").toString())
                         .hasMatch());
         QVERIFY(!entry.value("appName").toString().isEmpty());
-        // The language model is off, and snippets need none.
-        QVERIFY(postProcessor.runs().isEmpty());
     }
 };
 
