@@ -21,11 +21,17 @@ AppWindow::AppWindow(QQmlEngine &engine, const QSize &contentSize, Qt::WindowFla
 
 bool AppWindow::load(const QUrl &rootView, const QList<QQmlContext::PropertyPair> &properties)
 {
-    QQmlEngine &viewEngine = *engine();
-    auto *context = new QQmlContext(viewEngine.rootContext(), this);
+    return loadRootView(*this, rootView, properties);
+}
+
+bool AppWindow::loadRootView(QQuickView &view, const QUrl &rootView,
+                             const QList<QQmlContext::PropertyPair> &properties)
+{
+    QQmlEngine &viewEngine = *view.engine();
+    auto *context = new QQmlContext(viewEngine.rootContext(), &view);
     context->setContextProperties(properties);
     auto *component =
-            new QQmlComponent(&viewEngine, rootView, QQmlComponent::PreferSynchronous, this);
+            new QQmlComponent(&viewEngine, rootView, QQmlComponent::PreferSynchronous, &view);
     QObject *root = component->isReady() ? component->create(context) : nullptr;
     if (!root) {
         Log::error(lcWindows,
@@ -33,7 +39,7 @@ bool AppWindow::load(const QUrl &rootView, const QList<QQmlContext::PropertyPair
                            .arg(rootView.toString(), component->errorString().trimmed()));
         return false;
     }
-    setContent(rootView, component, root);
+    view.setContent(rootView, component, root);
     return true;
 }
 

@@ -17,6 +17,9 @@ public:
     // Builds the root view in a context of its own holding these names; false (logged) when the
     // view cannot be built.
     bool load(const QUrl &rootView, const QList<QQmlContext::PropertyPair> &properties);
+    // The same for any view on an engine.
+    static bool loadRootView(QQuickView &view, const QUrl &rootView,
+                             const QList<QQmlContext::PropertyPair> &properties);
 
 Q_SIGNALS:
     // The window is about to close, whoever closed it.

@@ -1,5 +1,6 @@
 #include "app/MenuBarExtra.h"
 
+#include "app/AppWindow.h"
 #include "app/SymbolIcon.h"
 #include "app/WindowActivation.h"
 #include "support/Localization.h"
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QScreen>
@@ -98,22 +98,13 @@ void MenuBarExtra::showPopover()
         m_popover->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         m_popover->setTitle(L("Vexlo"));
         m_popover->setResizeMode(QQuickView::SizeViewToRootObject);
-        auto *context = new QQmlContext(m_engine->rootContext(), m_popover.get());
         QList<QQmlContext::PropertyPair> properties = m_viewEnvironment;
         properties.append({QStringLiteral("menuBar"), QVariant::fromValue<QObject *>(this)});
-        context->setContextProperties(properties);
-        auto *component = new QQmlComponent(m_engine.get(), menuBarView(),
-                                            QQmlComponent::PreferSynchronous, m_popover.get());
-        QObject *root = component->isReady() ? component->create(context) : nullptr;
-        if (!root) {
-            Log::error(lcMenuBar,
-                       QStringLiteral("The menu-bar view cannot be shown: %1")
-                               .arg(component->errorString().trimmed()));
+        if (!AppWindow::loadRootView(*m_popover, menuBarView(), properties)) {
             m_popover.reset();
             m_engine.reset();
             return;
         }
-        m_popover->setContent(menuBarView(), component, root);
         // Like a popover: it goes away when the user turns to something else.
         connect(m_popover.get(), &QWindow::activeChanged, this, [this] {
             if (m_popover && !m_popover->isActive() && m_popover->isVisible())

@@ -184,16 +184,16 @@ void WindowCoordinator::showWhatsNewWindow(const WhatsNewRelease &release)
     if (bringForward(m_whatsNewWindow))
         return;
     AppWindow *window = makeAppWindow(QSize(560, 640), whatsNewFlags);
+    // However the window ends, the notes count as seen.
     const QPointer<WindowCoordinator> self(this);
-    auto *dismiss = new ViewAction(
-            [self, release] {
-                if (!self)
-                    return;
-                LaunchJourney &journey = self->launchJourney();
-                journey.settings().setLastSeenVersion(release.version);
-                journey.presentation().dismissWhatsNew(true);
-            },
-            window);
+    auto seen = [self, release](bool openDashboardAfterwards) {
+        if (!self)
+            return;
+        LaunchJourney &journey = self->launchJourney();
+        journey.settings().setLastSeenVersion(release.version);
+        journey.presentation().dismissWhatsNew(openDashboardAfterwards);
+    };
+    auto *dismiss = new ViewAction([seen] { seen(true); }, window);
     QList<QQmlContext::PropertyPair> properties = m_viewEnvironment;
     properties.append({QStringLiteral("release"), releaseProperties(release)});
     properties.append({QStringLiteral("dismissAction"), QVariant::fromValue<QObject *>(dismiss)});
@@ -207,18 +207,10 @@ void WindowCoordinator::showWhatsNewWindow(const WhatsNewRelease &release)
 
     if (m_whatsNewCloseObserver)
         disconnect(*m_whatsNewCloseObserver);
-    // Closed from its title bar: the notes count as seen, no other window opens. Handled in a
-    // later pass of the event loop, after the window has finished closing.
+    // Closed from its title bar: no other window opens. Handled in a later pass of the event
+    // loop, after the window has finished closing.
     m_whatsNewCloseObserver = connect(
-            window, &AppWindow::willClose, this,
-            [self, release] {
-                if (!self)
-                    return;
-                LaunchJourney &journey = self->launchJourney();
-                journey.settings().setLastSeenVersion(release.version);
-                journey.presentation().dismissWhatsNew(false);
-            },
-            Qt::QueuedConnection);
+            window, &AppWindow::willClose, this, [seen] { seen(false); }, Qt::QueuedConnection);
 }
 
 void WindowCoordinator::completeOnboarding()
