@@ -1,6 +1,12 @@
 #include "BuildConfig.h"
+#include "app/SelfTests.h"
+#include "app/SmokeCommandLine.h"
 #include "core/AppVersion.h"
+#include "hotkey/DictationShortcuts.h"
+#include "hotkey/GlobalShortcuts.h"
+#include "platform/x11/XcbShortcutGrabber.h"
 #include "support/Logging.h"
+#include "support/SettingsStore.h"
 
 #include <QApplication>
 
@@ -22,8 +28,17 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vexlo"));
     QApplication::setApplicationVersion(AppVersion::marketing());
     QApplication::setDesktopFileName(QStringLiteral(VEXLO_APPLICATION_ID));
+    const QStringList arguments = SmokeCommandLine::processArguments(argc, argv);
+    SelfTests::runBeforeLaunch(arguments);
+
     QApplication application(argc, argv);
     // Closing windows never quits; the app ends from its menu.
     application.setQuitOnLastWindowClosed(false);
+
+    XcbShortcutGrabber shortcutGrabber;
+    GlobalShortcuts shortcuts(SettingsStore::standard(), shortcutGrabber);
+    DictationShortcuts::declareAll(shortcuts);
+
+    SelfTests::runAfterLaunch(arguments, shortcuts);
     return application.exec();
 }
