@@ -2,10 +2,13 @@
 
 #include "app/SmokeCommandLine.h"
 #include "core/stt/GroqSTTBackend.h"
-#include "core/stt/UnavailableSTTBackend.h"
+#include "core/stt/ParakeetBackend.h"
 #include "hotkey/MainThreadTask.h"
+#include "models/SpeechSettings.h"
+#include "platform/engines/WhisperCppParakeetPackage.h"
 #include "storage/SecretsStore.h"
 #include "support/Error.h"
+#include "support/SettingsStore.h"
 
 #include <QFileInfo>
 
@@ -33,12 +36,15 @@ std::unique_ptr<STTBackend> makeBackend(const QString &provider)
         return std::make_unique<GroqSTTBackend>(
                 nullptr, GroqSTTBackend::defaultEndpoint(), GroqSTTBackend::defaultModel(),
                 &groqKey, [] { return std::optional<QString>(QStringLiteral("de")); });
-    return std::make_unique<UnavailableSTTBackend>(QStringLiteral("Parakeet"));
+    // Every other value, "Groq" and "whisperkit" included, is the on-device Parakeet recogniser.
+    return std::make_unique<ParakeetBackend>(SpeechSettings(SettingsStore::standard()),
+                                             std::make_shared<WhisperCppParakeetPackage>());
 }
 
+// The presence check the Parakeet model store uses, on the package's default folder.
 bool isParakeetModelCached()
 {
-    return false;
+    return WhisperCppParakeetPackage().modelsExist();
 }
 
 QCoro::Task<> run(QString audioPath, QString provider)

@@ -3,6 +3,7 @@
 
 #include "TestMicrophone.h"
 #include "platform/audio/AudioInputDeviceProvider.h"
+#include "platform/engines/WhisperCppParakeetPackage.h"
 #include "storage/SecretsStore.h"
 #include "support/SettingsStore.h"
 
@@ -139,6 +140,39 @@ private:
     std::thread m_thread;
 };
 
+// The test Parakeet model where the application looks for the real one, for as long as it lives.
+class ParakeetModelInPlace
+{
+public:
+    ParakeetModelInPlace()
+    {
+        const QString folder = WhisperCppParakeetPackage::defaultModelsFolder();
+        m_placed =
+                QDir().mkpath(folder)
+                && QFile::copy(
+                        QStringLiteral(VEXLO_SHARED_MODELS_DIR "/for-tests-ggml-parakeet-tdt.bin"),
+                        folder + QLatin1Char('/') + WhisperCppParakeetPackage::sourceFileName());
+    }
+    ~ParakeetModelInPlace()
+    {
+        QDir(WhisperCppParakeetPackage::defaultModelsFolder()).removeRecursively();
+    }
+    bool isPlaced() const { return m_placed; }
+
+private:
+    bool m_placed = false;
+};
+
+QString silentRecording(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("f.wav"));
+    QProcess::execute(QStringLiteral("sox"),
+                      {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("16000"),
+                       QStringLiteral("-c"), QStringLiteral("1"), path, QStringLiteral("trim"),
+                       QStringLiteral("0"), QStringLiteral("0.5")});
+    return path;
+}
+
 const QString missingGroqKeyLine =
         QStringLiteral("SMOKE_STT_ERROR=cloudTranscriptionFailed(\"Groq-API-Key fehlt — in den "
                        "KI-Einstellungen hinterlegen.\")");
@@ -157,6 +191,9 @@ private Q_SLOTS:
     void speechWithoutAudioPath();
     void speechOverGroqWithoutKeyOrNetwork_data();
     void speechOverGroqWithoutKeyOrNetwork();
+    void speechOnDevice_data();
+    void speechOnDevice();
+    void speechAudioPathIsTheProviderFlag();
 
     void shortcutRendering_data();
     void shortcutRendering();
@@ -204,21 +241,29 @@ void TestSelfTestCommands::speechOverGroqWithoutKeyOrNetwork_data()
 {
     QTest::addColumn<Environment>("environment");
     QTest::addColumn<QString>("keychainKey"); // null: none stored
+    QTest::addColumn<bool>("modelOnDisk");
     QTest::addColumn<bool>("requestSent");
 
     const QString none;
-    QTest::newRow("no key anywhere") << Environment{{"VEXLO_GROQ_KEY", none}} << none << false;
-    QTest::newRow("empty variable ignored") << Environment{{"VEXLO_GROQ_KEY", ""}} << none << false;
+    QTest::newRow("no key anywhere")
+            << Environment{{"VEXLO_GROQ_KEY", none}} << none << false << false;
+    QTest::newRow("empty variable ignored")
+            << Environment{{"VEXLO_GROQ_KEY", ""}} << none << false << false;
+    // The cached line is about the on-device model, also when the cloud recogniser runs.
+    QTest::newRow("Parakeet model on disk")
+            << Environment{{"VEXLO_GROQ_KEY", none}} << none << true << false;
     // With a key the request goes out, and Groq cannot be reached from here.
-    QTest::newRow("key in variable") << Environment{{"VEXLO_GROQ_KEY", "k"}} << none << true;
+    QTest::newRow("key in variable")
+            << Environment{{"VEXLO_GROQ_KEY", "k"}} << none << false << true;
     QTest::newRow("key in keychain, empty variable")
-            << Environment{{"VEXLO_GROQ_KEY", ""}} << QStringLiteral("gsk-stored") << true;
+            << Environment{{"VEXLO_GROQ_KEY", ""}} << QStringLiteral("gsk-stored") << false << true;
 }
 
 void TestSelfTestCommands::speechOverGroqWithoutKeyOrNetwork()
 {
     QFETCH(Environment, environment);
     QFETCH(QString, keychainKey);
+    QFETCH(bool, modelOnDisk);
     QFETCH(bool, requestSent);
 
     const SecretsStore keychain = SecretsStore::groq();
@@ -228,11 +273,12 @@ void TestSelfTestCommands::speechOverGroqWithoutKeyOrNetwork()
     const auto removeKey =
             qScopeGuard([&] { QCoro::waitFor(keychain.remove(SecretsStore::apiKeyAccount())); });
 
-    const QString audio = m_folder.filePath(QStringLiteral("f.wav"));
-    QFile file(audio);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(4096, '\0'));
-    file.close();
+    std::optional<ParakeetModelInPlace> model;
+    if (modelOnDisk) {
+        model.emplace();
+        QVERIFY(model->isPlaced());
+    }
+    const QString audio = silentRecording(m_folder);
 
     const Outcome outcome = runVexlo({QStringLiteral("--smoke-stt"), audio,
                                       QStringLiteral("--stt-provider"), QStringLiteral("groq")},
@@ -240,8 +286,9 @@ void TestSelfTestCommands::speechOverGroqWithoutKeyOrNetwork()
     const QStringList lines = outcome.smokeLines();
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), QStringLiteral("SMOKE_STT_PROVIDER=groq"));
-    // Whether the on-device model is there, also when the cloud recogniser runs.
-    QCOMPARE(lines.at(1), QStringLiteral("SMOKE_STT_CACHED=false"));
+    QCOMPARE(lines.at(1),
+             modelOnDisk ? QStringLiteral("SMOKE_STT_CACHED=true")
+                         : QStringLiteral("SMOKE_STT_CACHED=false"));
     if (requestSent) {
         QVERIFY2(lines.at(2).startsWith(
                          QLatin1String("SMOKE_STT_ERROR=cloudTranscriptionFailed(\"")),
@@ -253,6 +300,65 @@ void TestSelfTestCommands::speechOverGroqWithoutKeyOrNetwork()
     QCOMPARE(outcome.standardOutput, QByteArray());
     QCOMPARE(outcome.exitCode, 1);
     QVERIFY(QFile::exists(audio));
+}
+
+void TestSelfTestCommands::speechOnDevice_data()
+{
+    QTest::addColumn<QStringList>("providerArguments");
+    QTest::addColumn<QString>("providerLine");
+
+    // Only exactly "groq" is the cloud; the line names what was asked for.
+    QTest::newRow("no provider") << QStringList() << "SMOKE_STT_PROVIDER=parakeet";
+    QTest::newRow("provider flag last")
+            << QStringList{"--stt-provider"} << "SMOKE_STT_PROVIDER=parakeet";
+    QTest::newRow("Groq") << QStringList{"--stt-provider", "Groq"} << "SMOKE_STT_PROVIDER=Groq";
+    QTest::newRow("whisperkit") << QStringList{"--stt-provider", "whisperkit"}
+                                << "SMOKE_STT_PROVIDER=whisperkit";
+}
+
+void TestSelfTestCommands::speechOnDevice()
+{
+    QFETCH(QStringList, providerArguments);
+    QFETCH(QString, providerLine);
+
+    // Never the real model: the test model transcribes silence into a meaningless text.
+    const ParakeetModelInPlace model;
+    QVERIFY(model.isPlaced());
+    const QString audio = silentRecording(m_folder);
+
+    const Outcome outcome =
+            runVexlo(QStringList{QStringLiteral("--smoke-stt"), audio} + providerArguments,
+                     {{QStringLiteral("VEXLO_GROQ_KEY"), QString()}});
+    const QStringList lines = outcome.smokeLines();
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), providerLine);
+    QCOMPARE(lines.at(1), QStringLiteral("SMOKE_STT_CACHED=true"));
+    QVERIFY2(lines.at(2).size() > int(qstrlen("SMOKE_STT_TEXT="))
+                     && lines.at(2).startsWith(QLatin1String("SMOKE_STT_TEXT=")),
+             qPrintable(lines.at(2)));
+    QVERIFY2(QRegularExpression(QStringLiteral("^SMOKE_STT_SECONDS=[0-9]+\\.[0-9]{2}$"))
+                     .match(lines.at(3))
+                     .hasMatch(),
+             qPrintable(lines.at(3)));
+    QCOMPARE(outcome.standardOutput, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY(QFile::exists(audio));
+}
+
+void TestSelfTestCommands::speechAudioPathIsTheProviderFlag()
+{
+    // "--stt-provider" right after the flag is the audio path; the provider has no value.
+    const ParakeetModelInPlace model;
+    QVERIFY(model.isPlaced());
+    const Outcome outcome =
+            runVexlo({QStringLiteral("--smoke-stt"), QStringLiteral("--stt-provider")});
+    const QStringList lines = outcome.smokeLines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("SMOKE_STT_PROVIDER=parakeet"));
+    QCOMPARE(lines.at(1), QStringLiteral("SMOKE_STT_CACHED=true"));
+    QVERIFY2(lines.at(2).startsWith(QLatin1String("SMOKE_STT_ERROR=audioUnreadable(\"")),
+             qPrintable(lines.at(2)));
+    QCOMPARE(outcome.exitCode, 1);
 }
 
 void TestSelfTestCommands::shortcutRendering_data()
