@@ -2,6 +2,7 @@
 
 #include "app/AudioRuntimeSmoke.h"
 #include "app/HotkeyRenderSmoke.h"
+#include "app/LLMRuntimeSmoke.h"
 #include "app/SpeechRuntimeSmoke.h"
 
 void SelfTests::runBeforeLaunch(const QStringList &arguments)
@@ -13,4 +14,5 @@ void SelfTests::runAfterLaunch(const QStringList &arguments, const GlobalShortcu
 {
     HotkeyRenderSmoke::runIfRequested(arguments, shortcuts);
     SpeechRuntimeSmoke::runIfRequested(arguments);
+    LLMRuntimeSmoke::runIfRequested(arguments);
 }

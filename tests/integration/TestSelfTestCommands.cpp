@@ -1,7 +1,11 @@
 // The command-line self-tests of the real vexlo executable, run as processes in the test session:
 // their lines on standard error, nothing on standard output, and their exit statuses.
 
+#include "FakeProgram.h"
+#include "LoopbackHttpServer.h"
 #include "TestMicrophone.h"
+#include "core/llm/CleanupPrompt.h"
+#include "core/llm/LLMPrompts.h"
 #include "platform/audio/AudioInputDeviceProvider.h"
 #include "platform/engines/WhisperCppParakeetPackage.h"
 #include "storage/SecretsStore.h"
@@ -10,6 +14,9 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +43,18 @@ struct Outcome
         for (const QString &line : QString::fromUtf8(standardError).split(QLatin1Char('\n'))) {
             if (line.startsWith(QLatin1String("SMOKE_")))
                 lines.append(line);
+        }
+        return lines;
+    }
+    // The same, with every well-formed seconds line ("SMOKE_LLM_SECONDS=0.42") as "SECONDS".
+    QStringList smokeLinesWithSecondsMarked() const
+    {
+        static const QRegularExpression seconds(
+                QStringLiteral("^SMOKE_[A-Z]+_SECONDS=[0-9]+\\.[0-9]{2}$"));
+        QStringList lines = smokeLines();
+        for (QString &line : lines) {
+            if (seconds.match(line).hasMatch())
+                line = QStringLiteral("SECONDS");
         }
         return lines;
     }
@@ -173,11 +192,62 @@ QString silentRecording(const QTemporaryDir &folder)
     return path;
 }
 
+// An OpenAI-compatible server: its model list at /models, and the given chat answer.
+void serveModelsAndChat(LoopbackHttpServer &server, const LoopbackHttpServer::Response &chat)
+{
+    server.setHandler([chat](const LoopbackHttpServer::Request &request) {
+        if (request.path == "/models")
+            return LoopbackHttpServer::Response::json(R"({"data": [
+                {"id": "openai/gpt-oss-120b", "active": true, "context_window": 131072},
+                {"id": "openai/gpt-oss-20b", "active": true, "context_window": 131072},
+                {"id": "whisper-large-v3", "active": true, "context_window": 448},
+                {"id": "llama-3.1-8b-instant", "active": true, "context_window": 131072},
+                {"id": "old-model", "active": false, "context_window": 131072}]})");
+        if (request.path == "/chat/completions")
+            return chat;
+        return LoopbackHttpServer::Response::text("no such path", 404);
+    });
+}
+
+LoopbackHttpServer::Response chatAnswer(const QString &content)
+{
+    const QJsonObject message{{"role", "assistant"}, {"content", content}};
+    return LoopbackHttpServer::Response::json(
+            QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", message}}}}})
+                    .toJson());
+}
+
+QList<LoopbackHttpServer::Request> chatRequests(const LoopbackHttpServer &server)
+{
+    QList<LoopbackHttpServer::Request> requests;
+    for (const LoopbackHttpServer::Request &request : server.requests()) {
+        if (request.path == "/chat/completions")
+            requests.append(request);
+    }
+    return requests;
+}
+
+QJsonObject bodyOf(const LoopbackHttpServer::Request &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+QString promptOf(const LoopbackHttpServer::Request &request)
+{
+    return bodyOf(request).value("messages").toArray().at(0).toObject().value("content").toString();
+}
+
+const QString cleanupInstruction =
+        QStringLiteral("Gib den folgenden Satz sauber formatiert zurück — Interpunktion setzen, "
+                       "Füllwörter entfernen. Antworte nur mit dem Ergebnis.\n\n");
+
 const QString missingGroqKeyLine =
         QStringLiteral("SMOKE_STT_ERROR=cloudTranscriptionFailed(\"Groq-API-Key fehlt — in den "
                        "KI-Einstellungen hinterlegen.\")");
 
 } // namespace
+
+Q_DECLARE_METATYPE(LoopbackHttpServer::Response)
 
 class TestSelfTestCommands : public QObject
 {
@@ -194,6 +264,16 @@ private Q_SLOTS:
     void speechOnDevice_data();
     void speechOnDevice();
     void speechAudioPathIsTheProviderFlag();
+
+    void languageModelWithoutText();
+    void languageModelDirect_data();
+    void languageModelDirect();
+    void languageModelDirectFailures_data();
+    void languageModelDirectFailures();
+    void languageModelClaudeProgram();
+    void languageModelStoredSettings();
+    void languageModelStoredSettingsFailures_data();
+    void languageModelStoredSettingsFailures();
 
     void shortcutRendering_data();
     void shortcutRendering();
@@ -329,17 +409,14 @@ void TestSelfTestCommands::speechOnDevice()
     const Outcome outcome =
             runVexlo(QStringList{QStringLiteral("--smoke-stt"), audio} + providerArguments,
                      {{QStringLiteral("VEXLO_GROQ_KEY"), QString()}});
-    const QStringList lines = outcome.smokeLines();
+    const QStringList lines = outcome.smokeLinesWithSecondsMarked();
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(0), providerLine);
     QCOMPARE(lines.at(1), QStringLiteral("SMOKE_STT_CACHED=true"));
     QVERIFY2(lines.at(2).size() > int(qstrlen("SMOKE_STT_TEXT="))
                      && lines.at(2).startsWith(QLatin1String("SMOKE_STT_TEXT=")),
              qPrintable(lines.at(2)));
-    QVERIFY2(QRegularExpression(QStringLiteral("^SMOKE_STT_SECONDS=[0-9]+\\.[0-9]{2}$"))
-                     .match(lines.at(3))
-                     .hasMatch(),
-             qPrintable(lines.at(3)));
+    QCOMPARE(lines.at(3), QStringLiteral("SECONDS"));
     QCOMPARE(outcome.standardOutput, QByteArray());
     QCOMPARE(outcome.exitCode, 0);
     QVERIFY(QFile::exists(audio));
@@ -359,6 +436,288 @@ void TestSelfTestCommands::speechAudioPathIsTheProviderFlag()
     QVERIFY2(lines.at(2).startsWith(QLatin1String("SMOKE_STT_ERROR=audioUnreadable(\"")),
              qPrintable(lines.at(2)));
     QCOMPARE(outcome.exitCode, 1);
+}
+
+void TestSelfTestCommands::languageModelWithoutText()
+{
+    const Outcome outcome = runVexlo({QStringLiteral("--smoke-llm")});
+    QCOMPARE(outcome.standardError, QByteArray("SMOKE_LLM_ERROR=missing-text\n"));
+    QCOMPARE(outcome.standardOutput, QByteArray());
+    QCOMPARE(outcome.exitCode, 1);
+}
+
+void TestSelfTestCommands::languageModelDirect_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("selectionLines"); // provider, task, model, effort
+    QTest::addColumn<QString>("instruction");
+    QTest::addColumn<QString>("authorization");
+    QTest::addColumn<QVariant>("reasoningEffort"); // invalid: not in the body
+
+    const QString cleanup = cleanupInstruction;
+    QTest::newRow("defaults: groq clean-up")
+            << QStringList()
+            << QStringList{"SMOKE_LLM_PROVIDER=groq", "SMOKE_LLM_TASK=cleanup",
+                           "SMOKE_LLM_MODEL=openai/gpt-oss-20b", "SMOKE_LLM_EFFORT=low"}
+            << cleanup << "Bearer k" << QVariant("low");
+    // A stored-settings flag without its text leaves the direct mode to run.
+    QTest::newRow("stored-settings flag last")
+            << QStringList{"--smoke-llm-settings"}
+            << QStringList{"SMOKE_LLM_PROVIDER=groq", "SMOKE_LLM_TASK=cleanup",
+                           "SMOKE_LLM_MODEL=openai/gpt-oss-20b", "SMOKE_LLM_EFFORT=low"}
+            << cleanup << "Bearer k" << QVariant("low");
+    QTest::newRow("unknown values fall back")
+            << QStringList{"--llm-provider", "nope", "--llm-task", "nope", "--llm-effort", "nope"}
+            << QStringList{"SMOKE_LLM_PROVIDER=groq", "SMOKE_LLM_TASK=cleanup",
+                           "SMOKE_LLM_MODEL=openai/gpt-oss-20b", "SMOKE_LLM_EFFORT=low"}
+            << cleanup << "Bearer k" << QVariant("low");
+    QTest::newRow("agent at maximal effort")
+            << QStringList{"--llm-task", "agent",       "--llm-effort",
+                           "maximal",    "--llm-model", "openai/gpt-oss-120b"}
+            << QStringList{"SMOKE_LLM_PROVIDER=groq", "SMOKE_LLM_TASK=agent",
+                           "SMOKE_LLM_MODEL=openai/gpt-oss-120b", "SMOKE_LLM_EFFORT=high"}
+            << "Beantworte kurz und konkret: "
+            << "Bearer k" << QVariant("high");
+    // No catalogue for a server of the user's: no reasoning, so no effort.
+    QTest::newRow("openai-compatible, own model")
+            << QStringList{"--llm-provider", "openai-compatible", "--llm-task",
+                           "improve",        "--llm-model",       "my-model"}
+            << QStringList{"SMOKE_LLM_PROVIDER=openai-compatible", "SMOKE_LLM_TASK=improve",
+                           "SMOKE_LLM_MODEL=my-model", "SMOKE_LLM_EFFORT=-"}
+            << "Formuliere den folgenden Text klarer, ohne die Sprache zu wechseln. Antworte nur "
+               "mit dem Ergebnis.\n\n"
+            << "Bearer o" << QVariant();
+}
+
+void TestSelfTestCommands::languageModelDirect()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, selectionLines);
+    QFETCH(QString, instruction);
+    QFETCH(QString, authorization);
+    QFETCH(QVariant, reasoningEffort);
+
+    LoopbackHttpServer server;
+    QVERIFY(server.start());
+    serveModelsAndChat(server, chatAnswer(QStringLiteral("  Hallo.\n")));
+
+    const QString text = QStringLiteral("ähm hallo");
+    const Outcome outcome = runVexlo(QStringList{QStringLiteral("--smoke-llm"), text} + options,
+                                     {{"VEXLO_LLM_BASE_URL", server.url().toString()},
+                                      {"VEXLO_GROQ_KEY", "k"},
+                                      {"VEXLO_OPENAI_KEY", "o"}});
+    const QStringList lines = outcome.smokeLinesWithSecondsMarked();
+    QCOMPARE(lines.size(), 7);
+    // The list as the provider gives it: inactive and non-chat models left out, sorted.
+    QCOMPARE(lines.at(0),
+             QStringLiteral("SMOKE_LLM_MODELS=llama-3.1-8b-instant,openai/gpt-oss-20b,openai/"
+                            "gpt-oss-120b"));
+    QCOMPARE(lines.mid(1, 4), selectionLines);
+    QCOMPARE(lines.at(5), QStringLiteral("SMOKE_LLM_TEXT=Hallo."));
+    QCOMPARE(lines.at(6), QStringLiteral("SECONDS"));
+    QCOMPARE(outcome.standardOutput, QByteArray());
+    QCOMPARE(outcome.exitCode, 0);
+
+    const QList<LoopbackHttpServer::Request> chats = chatRequests(server);
+    QCOMPARE(chats.size(), 1);
+    QCOMPARE(promptOf(chats.at(0)), instruction + text);
+    QCOMPARE(chats.at(0).header("Authorization"), authorization.toUtf8());
+    QCOMPARE(bodyOf(chats.at(0)).value("model").toString(),
+             selectionLines.at(2).section(QLatin1Char('='), 1));
+    QCOMPARE(bodyOf(chats.at(0)).value("reasoning_effort").toVariant(), reasoningEffort);
+}
+
+void TestSelfTestCommands::languageModelDirectFailures_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("modelsStatus");
+    QTest::addColumn<QVariant>("chat"); // a LoopbackHttpServer::Response
+    QTest::addColumn<QStringList>("expected"); // "SECONDS" stands for a seconds line
+    QTest::addColumn<int>("exitCode");
+
+    const QStringList selection{"SMOKE_LLM_PROVIDER=groq", "SMOKE_LLM_TASK=cleanup",
+                                "SMOKE_LLM_MODEL=openai/gpt-oss-20b", "SMOKE_LLM_EFFORT=low"};
+    const QString models =
+            "SMOKE_LLM_MODELS=llama-3.1-8b-instant,openai/gpt-oss-20b,openai/gpt-oss-120b";
+    QTest::newRow("answer of blanks only")
+            << QStringList() << 200 << QVariant::fromValue(chatAnswer(" \n\t "))
+            << QStringList{models} + selection + QStringList{"SMOKE_LLM_TEXT=", "SECONDS"} << 1;
+    QTest::newRow("server error") << QStringList() << 200
+                                  << QVariant::fromValue(LoopbackHttpServer::Response::json(
+                                             R"({"error": {"message": "overloaded"}})", 503))
+                                  << QStringList{models} + selection
+                    + QStringList{"SMOKE_LLM_ERROR=Sprachmodell fehlgeschlagen: Groq: overloaded"}
+                                  << 1;
+    // A list that cannot be fetched is reported, and the catalogue's default is used.
+    QTest::newRow("model list fails")
+            << QStringList() << 500 << QVariant::fromValue(chatAnswer("Hallo."))
+            << QStringList{"SMOKE_LLM_MODELS_ERROR=Sprachmodell fehlgeschlagen: Groq: HTTP 500"}
+                    + selection + QStringList{"SMOKE_LLM_TEXT=Hallo.", "SECONDS"}
+            << 0;
+    const QString noAnthropicKey = "Sprachmodell nicht verfügbar: Claude API (Anthropic-Key): "
+                                   "API-Key fehlt — in den KI-Einstellungen hinterlegen.";
+    QTest::newRow("Anthropic without a key")
+            << QStringList{"--llm-provider", "anthropic-api"} << 200
+            << QVariant::fromValue(chatAnswer("Hallo."))
+            << QStringList{"SMOKE_LLM_MODELS_ERROR=" + noAnthropicKey,
+                           "SMOKE_LLM_ERROR=" + noAnthropicKey}
+            << 1;
+}
+
+void TestSelfTestCommands::languageModelDirectFailures()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, modelsStatus);
+    QFETCH(QVariant, chat);
+    QFETCH(QStringList, expected);
+    QFETCH(int, exitCode);
+
+    LoopbackHttpServer server;
+    QVERIFY(server.start());
+    serveModelsAndChat(server, chat.value<LoopbackHttpServer::Response>());
+    if (modelsStatus != 200)
+        server.enqueue(LoopbackHttpServer::Response::text("", modelsStatus));
+    QCoro::waitFor(SecretsStore::anthropic().remove(SecretsStore::apiKeyAccount()));
+
+    const Outcome outcome = runVexlo(
+            QStringList{QStringLiteral("--smoke-llm"), QStringLiteral("ähm hallo")} + options,
+            {{"VEXLO_LLM_BASE_URL", server.url().toString()},
+             {"VEXLO_GROQ_KEY", "k"},
+             {"VEXLO_ANTHROPIC_KEY", QString()}});
+    const QStringList lines = outcome.smokeLinesWithSecondsMarked();
+    QCOMPARE(lines, expected);
+    QCOMPARE(outcome.exitCode, exitCode);
+}
+
+void TestSelfTestCommands::languageModelClaudeProgram()
+{
+    // claude-haiku is the claude program's old name; the program lists no models.
+    FakeProgram claude(QDir::homePath() + QStringLiteral("/.local/bin"), QStringLiteral("claude"));
+    claude.setStandardOutput("Hallo vom Programm.\n");
+    claude.setRecordStandardInput(true);
+    QVERIFY(claude.install());
+    const auto removeProgram = qScopeGuard([&] { QFile::remove(claude.path()); });
+
+    const Outcome outcome =
+            runVexlo({QStringLiteral("--smoke-llm"), QStringLiteral("ähm hallo"),
+                      QStringLiteral("--llm-provider"), QStringLiteral("claude-haiku")});
+    const QStringList lines = outcome.smokeLines();
+    QCOMPARE(lines.mid(0, 5),
+             QStringList({"SMOKE_LLM_PROVIDER=claude-cli", "SMOKE_LLM_TASK=cleanup",
+                          "SMOKE_LLM_MODEL=haiku", "SMOKE_LLM_EFFORT=low",
+                          "SMOKE_LLM_TEXT=Hallo vom Programm."}));
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(claude.standardInput()),
+             cleanupInstruction + QStringLiteral("ähm hallo"));
+}
+
+void TestSelfTestCommands::languageModelStoredSettings()
+{
+    LoopbackHttpServer server;
+    QVERIFY(server.start());
+    serveModelsAndChat(server, chatAnswer(QStringLiteral("\"Hallo.\"")));
+    // The user's own base URL: the variable has no effect in this mode.
+    m_settings->setValue(QStringLiteral("llm_base_url_groq"), server.url().toString());
+
+    const Outcome outcome =
+            runVexlo({QStringLiteral("--smoke-llm-settings"), QStringLiteral(" ähm hallo "),
+                      QStringLiteral("--smoke-llm"), QStringLiteral("ignored")},
+                     {{"VEXLO_LLM_BASE_URL", "http://127.0.0.1:9/"}, {"VEXLO_GROQ_KEY", "k"}});
+    const QStringList lines = outcome.smokeLinesWithSecondsMarked();
+    QCOMPARE(
+            lines,
+            QStringList({"SMOKE_LLM_TASK=cleanup PROVIDER=groq MODEL=openai/gpt-oss-20b EFFORT=low",
+                         "SMOKE_LLM_RESULT=Hallo.", "SECONDS",
+                         "SMOKE_LLM_TASK=improve PROVIDER=groq MODEL=openai/gpt-oss-120b "
+                         "EFFORT=medium",
+                         "SMOKE_LLM_RESULT=Hallo.", "SECONDS",
+                         "SMOKE_LLM_TASK=agent PROVIDER=groq MODEL=openai/gpt-oss-120b "
+                         "EFFORT=high"}));
+    QCOMPARE(outcome.exitCode, 0);
+
+    const QList<LoopbackHttpServer::Request> chats = chatRequests(server);
+    QCOMPARE(chats.size(), 2);
+    // The dictation's clean-up prompt with the trimmed text, then the command transform.
+    QCOMPARE(promptOf(chats.at(0)),
+             CleanupPrompt::build(QStringLiteral("ähm hallo"), DictationStyle::none,
+                                  CleanupLevel::light, LLMTargetContext::general, QString(),
+                                  std::nullopt, std::nullopt, std::nullopt));
+    QCOMPARE(promptOf(chats.at(1)),
+             LLMPrompts::transformPrompt(QStringLiteral("ähm hallo"),
+                                         QStringLiteral("Formuliere klarer")));
+}
+
+void TestSelfTestCommands::languageModelStoredSettingsFailures_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("voiceAgent");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("firstPrompt"); // null: no request at all
+
+    const QString cleanupLine =
+            "SMOKE_LLM_TASK=cleanup PROVIDER=groq MODEL=openai/gpt-oss-20b EFFORT=low";
+    const QString improveLine =
+            "SMOKE_LLM_TASK=improve PROVIDER=groq MODEL=openai/gpt-oss-120b EFFORT=medium";
+    const QString agentLine =
+            "SMOKE_LLM_TASK=agent PROVIDER=groq MODEL=openai/gpt-oss-120b EFFORT=high";
+    const QString failure = "Sprachmodell fehlgeschlagen: Groq: overloaded";
+    // Nothing to clean up, and the transform refuses a blank text: no provider is asked.
+    QTest::newRow("blank text")
+            << "   " << false
+            << QStringList{cleanupLine,
+                           "SMOKE_LLM_RESULT=",
+                           "SECONDS",
+                           improveLine,
+                           "SMOKE_LLM_ERROR=improve: Das Sprachmodell hat eine leere Antwort "
+                           "geliefert.",
+                           agentLine}
+            << QString();
+    QTest::newRow("failing provider")
+            << "ähm hallo" << false
+            << QStringList{cleanupLine, "SMOKE_LLM_ERROR=cleanup: " + failure, improveLine,
+                           "SMOKE_LLM_ERROR=improve: " + failure, agentLine}
+            << CleanupPrompt::build("ähm hallo", DictationStyle::none, CleanupLevel::light,
+                                    LLMTargetContext::general, QString(), std::nullopt,
+                                    std::nullopt, std::nullopt);
+    // A wake word makes it the voice agent's request, reported as the clean-up.
+    QTest::newRow("voice agent")
+            << "Hey Vexlo, wie spät ist es?" << true
+            << QStringList{cleanupLine, "SMOKE_LLM_ERROR=cleanup: " + failure, improveLine,
+                           "SMOKE_LLM_ERROR=improve: " + failure, agentLine}
+            << LLMPrompts::agentPrompt("wie spät ist es?", std::nullopt, std::nullopt, std::nullopt,
+                                       LLMPrompts::answerLanguageName(AppLanguage::de));
+}
+
+void TestSelfTestCommands::languageModelStoredSettingsFailures()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, voiceAgent);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, firstPrompt);
+
+    LoopbackHttpServer server;
+    QVERIFY(server.start());
+    serveModelsAndChat(
+            server,
+            LoopbackHttpServer::Response::json(R"({"error": {"message": "overloaded"}})", 503));
+    m_settings->setValue(QStringLiteral("llm_base_url_groq"), server.url().toString());
+    m_settings->setValue(QStringLiteral("voice_agent_enabled"), voiceAgent);
+    m_settings->setValue(QStringLiteral("voice_agent_wake_words"), QStringLiteral("Hey Vexlo"));
+
+    const Outcome outcome =
+            runVexlo({QStringLiteral("--smoke-llm-settings"), text}, {{"VEXLO_GROQ_KEY", "k"}});
+    const QStringList lines = outcome.smokeLinesWithSecondsMarked();
+    QCOMPARE(lines, expected);
+    QCOMPARE(outcome.exitCode, 0);
+
+    const QList<LoopbackHttpServer::Request> chats = chatRequests(server);
+    if (firstPrompt.isNull()) {
+        QCOMPARE(chats.size(), 0);
+    } else {
+        QCOMPARE(chats.size(), 2);
+        QCOMPARE(promptOf(chats.at(0)), firstPrompt);
+    }
 }
 
 void TestSelfTestCommands::shortcutRendering_data()
