@@ -14,7 +14,7 @@ void log(const QString &line)
 
 } // namespace
 
-void HotkeyRenderSmoke::runIfRequested(const QStringList &arguments, const GlobalShortcuts &library)
+void HotkeyRenderSmoke::runIfRequested(const QStringList &arguments, const GlobalShortcuts *library)
 {
     const bool old = SmokeCommandLine::contains(arguments, QStringLiteral("--smoke-hotkey-old"));
     const bool renderNew =
@@ -33,9 +33,10 @@ void HotkeyRenderSmoke::runIfRequested(const QStringList &arguments, const Globa
     SmokeCommandLine::exitProcess(0);
 }
 
-QString HotkeyRenderSmoke::recorderTitle(const GlobalShortcuts &library, const QString &name)
+QString HotkeyRenderSmoke::recorderTitle(const GlobalShortcuts *library, const QString &name)
 {
-    const std::optional<KeyboardShortcut> shortcut = library.shortcut(name);
+    const std::optional<KeyboardShortcut> shortcut =
+            library ? library->shortcut(name) : std::nullopt;
     if (!shortcut)
         return QStringLiteral("Shortcut aufnehmen");
     return ShortcutDisplay::title(*shortcut);

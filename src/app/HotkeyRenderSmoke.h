@@ -15,10 +15,10 @@ public:
     HotkeyRenderSmoke() = delete;
 
     // Returns when neither flag is present; otherwise ends the process. Main thread; `library`
-    // holds the shortcuts the user chose.
-    static void runIfRequested(const QStringList &arguments, const GlobalShortcuts &library);
+    // holds the shortcuts the user chose (none: no shortcut at all).
+    static void runIfRequested(const QStringList &arguments, const GlobalShortcuts *library);
 
     // What the shortcut recorder shows for a name while it is not recording: the display title
     // of the name's shortcut, or "Shortcut aufnehmen" when the name has none.
-    static QString recorderTitle(const GlobalShortcuts &library, const QString &name);
+    static QString recorderTitle(const GlobalShortcuts *library, const QString &name);
 };

@@ -18,5 +18,6 @@ public:
     // Once launching has finished, on the main thread, in this order: the shortcut rendering
     // test (ends the process here), then the speech and the language-model tests, which start a
     // task each and return so that the launch goes on; whichever ends first ends the process.
-    static void runAfterLaunch(const QStringList &arguments, const GlobalShortcuts &shortcuts);
+    // Without `shortcuts` the library holds no shortcut for the shortcut test.
+    static void runAfterLaunch(const QStringList &arguments, const GlobalShortcuts *shortcuts);
 };

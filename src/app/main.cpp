@@ -1,12 +1,10 @@
 #include "BuildConfig.h"
 #include "app/SelfTests.h"
 #include "app/SmokeCommandLine.h"
+#include "app/VexloApp.h"
 #include "core/AppVersion.h"
-#include "hotkey/DictationShortcuts.h"
-#include "hotkey/GlobalShortcuts.h"
-#include "platform/x11/XcbShortcutGrabber.h"
 #include "support/Logging.h"
-#include "support/SettingsStore.h"
+#include "ui/QmlModule.h"
 
 #include <QApplication>
 
@@ -28,17 +26,17 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vexlo"));
     QApplication::setApplicationVersion(AppVersion::marketing());
     QApplication::setDesktopFileName(QStringLiteral(VEXLO_APPLICATION_ID));
-    const QStringList arguments = SmokeCommandLine::processArguments(argc, argv);
-    SelfTests::runBeforeLaunch(arguments);
+    // The audio self-test takes over here, before anything of the application exists; it needs
+    // no display.
+    SelfTests::runBeforeLaunch(SmokeCommandLine::processArguments(argc, argv));
 
     QApplication application(argc, argv);
     // Closing windows never quits; the app ends from its menu.
     application.setQuitOnLastWindowClosed(false);
+    QmlModule::registerTypes();
 
-    XcbShortcutGrabber shortcutGrabber;
-    GlobalShortcuts shortcuts(SettingsStore::standard(), shortcutGrabber);
-    DictationShortcuts::declareAll(shortcuts);
-
-    SelfTests::runAfterLaunch(arguments, shortcuts);
+    VexloApp app(QApplication::arguments());
+    if (const std::optional<int> status = app.exitStatus())
+        return *status;
     return application.exec();
 }

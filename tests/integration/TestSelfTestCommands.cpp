@@ -2,6 +2,7 @@
 // their lines on standard error, nothing on standard output, and their exit statuses.
 
 #include "FakeProgram.h"
+#include "FakeTrayHost.h"
 #include "LoopbackHttpServer.h"
 #include "TestMicrophone.h"
 #include "core/llm/CleanupPrompt.h"
@@ -76,7 +77,8 @@ Outcome runVexlo(const QStringList &arguments, const Environment &environment = 
     process.setProcessEnvironment(variables);
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vexlo"), arguments);
     Outcome outcome;
-    if (!process.waitForFinished(timeoutMs)) {
+    // The event loop keeps running meanwhile: the tray host of this process answers the child.
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs)) {
         process.kill();
         process.waitForFinished();
         outcome.standardError = process.readAllStandardError();
@@ -284,12 +286,15 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_folder;
+    // A desktop with a tray, so the application logs nothing about a missing one.
+    FakeTrayHost m_tray;
     std::unique_ptr<SettingsStore> m_settings;
 };
 
 void TestSelfTestCommands::initTestCase()
 {
     QVERIFY(m_folder.isValid());
+    QVERIFY(m_tray.isValid());
     QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/vexlo")));
 }
 
