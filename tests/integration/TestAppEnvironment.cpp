@@ -1,0 +1,281 @@
+// The container started headless (offscreen platform, fresh XDG folders) against the session's
+// real services: the settings it prepares, the files its launch task reads and writes, the
+// keychain move of a legacy key, its observers and the closures it wires.
+
+#include "AwaitTask.h"
+#include "FileBytes.h"
+#include "TempHome.h"
+
+#include "app/AppEnvironment.h"
+#include "app/AppNotifications.h"
+#include "app/SettingsRouter.h"
+#include "core/DefaultsMigrator.h"
+#include "core/SnippetEngine.h"
+#include "hotkey/DictationTriggerRouter.h"
+#include "models/LaunchSettings.h"
+#include "storage/SecretsStore.h"
+#include "storage/SnippetStore.h"
+#include "support/AppSupport.h"
+#include "support/SettingsStore.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString snippetsPath()
+{
+    return AppSupport::fileURL(QStringLiteral("snippets.json"));
+}
+
+QDateTime modified(const QString &path)
+{
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+}
+
+// Pushes the file's time into the past, so a rewrite shows as a changed time.
+bool ageFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+            && file.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(12, 0)),
+                                QFileDevice::FileModificationTime);
+}
+
+// One start of the application in a home of its own. `before` plants files and settings first.
+struct FreshStart
+{
+    explicit FreshStart(const std::function<void(SettingsStore &)> &before = {})
+    {
+        settings = std::make_unique<SettingsStore>();
+        if (before)
+            before(*settings);
+        AppEnvironment::Options options;
+        options.notifications = &notifications;
+        environment = std::make_unique<AppEnvironment>(*settings, options);
+    }
+
+    bool waitForLaunch()
+    {
+        return QTest::qWaitFor([this] { return environment->isLaunchFinished(); }, 20000);
+    }
+
+    TempHome home;
+    std::unique_ptr<SettingsStore> settings;
+    AppNotifications notifications;
+    std::unique_ptr<AppEnvironment> environment;
+};
+
+} // namespace
+
+class TestAppEnvironment : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { removeGroqKey(); }
+
+    void theLaunchTaskLoadsTheSnippets_data();
+    void theLaunchTaskLoadsTheSnippets();
+    void settingsArePreparedBeforeAnyServiceReadsThem();
+    void aLegacyGroqKeyMovesIntoTheKeychain();
+    void theObserversPresentTheFirstWindowOnce();
+    void theWindowCoordinatorIsMadeOnFirstUse();
+    void aSelectionShortcutShowsItsPanelAndRunsItsAssistant();
+
+private:
+    static void removeGroqKey()
+    {
+        awaitTask(SecretsStore::groq().remove(SecretsStore::apiKeyAccount()));
+    }
+};
+
+void TestAppEnvironment::theLaunchTaskLoadsTheSnippets_data()
+{
+    QTest::addColumn<QString>("file"); // "none", "invalid" or "clean"
+
+    QTest::newRow("no file: the defaults are written") << "none";
+    QTest::newRow("invalid JSON: the file keeps its bytes") << "invalid";
+    QTest::newRow("a clean file is not rewritten") << "clean";
+}
+
+void TestAppEnvironment::theLaunchTaskLoadsTheSnippets()
+{
+    QFETCH(QString, file);
+
+    QByteArray planted;
+    FreshStart start([&](SettingsStore &) {
+        if (file == QLatin1String("invalid")) {
+            planted = "[{\"id\": \"not json";
+            QVERIFY(FileBytes::write(snippetsPath(), planted));
+        } else if (file == QLatin1String("clean")) {
+            SnippetList snippets = SnippetStore::defaultSnippets();
+            snippets.append(Snippet{QUuid::createUuid(), QStringLiteral("xq"),
+                                    QStringLiteral("Eigener Text")});
+            QVERIFY(SnippetStore::save(snippets, snippetsPath()).isOk());
+            QVERIFY(ageFile(snippetsPath()));
+            planted = FileBytes::read(snippetsPath());
+        }
+    });
+    const QDateTime plantedTime = modified(snippetsPath());
+
+    // Empty until the launch task has run.
+    QCOMPARE(start.environment->snippetEngine().expand(QStringLiteral("mfg")),
+             QStringLiteral("mfg"));
+    QVERIFY(start.waitForLaunch());
+    QCOMPARE(start.environment->snippetEngine().expand(QStringLiteral("mfg")),
+             QStringLiteral("Mit freundlichen Grüßen"));
+
+    if (file == QLatin1String("none")) {
+        const QByteArray written = FileBytes::read(snippetsPath());
+        QCOMPARE(QJsonDocument::fromJson(written).array().size(),
+                 SnippetStore::defaultSnippets().size());
+    } else {
+        QCOMPARE(FileBytes::read(snippetsPath()), planted);
+        QCOMPARE(modified(snippetsPath()), plantedTime);
+    }
+    if (file == QLatin1String("clean"))
+        QCOMPARE(start.environment->snippetEngine().expand(QStringLiteral("xq")),
+                 QStringLiteral("Eigener Text"));
+}
+
+void TestAppEnvironment::settingsArePreparedBeforeAnyServiceReadsThem()
+{
+    FreshStart start([](SettingsStore &settings) {
+        // A setting of an older version that the migrations turn into today's.
+        settings.setValue(QStringLiteral("remove_filler_words"), true);
+    });
+    SettingsStore &settings = *start.settings;
+
+    const QVariantMap registered = DefaultsMigrator::defaultsRegistrationMap(
+            WhisperCLIModelResolver(), BundledToolPaths::application());
+    QVERIFY(registered.size() > 80);
+    for (auto entry = registered.cbegin(); entry != registered.cend(); ++entry) {
+        if (!settings.hasStoredValue(entry.key()))
+            QVERIFY2(settings.value(entry.key()) == entry.value(), qPrintable(entry.key()));
+    }
+
+    // Through the views the services were given.
+    QCOMPARE(SpeechSettings(settings).sttProvider(), QStringLiteral("parakeet"));
+    QCOMPARE(SpeechSettings(settings).whisperKitModel(), QStringLiteral("openai_whisper-base"));
+    QCOMPARE(IntelligenceSettings(settings).store().string(
+                     QStringLiteral("translate_provider_priority")),
+             QStringLiteral("deepl,llm"));
+    QCOMPARE(IntegrationSettings(settings).inboxEndpoint(),
+             IntegrationSettings::defaultInboxEndpoint());
+    QVERIFY(DictationSettings(settings).showIdlePill());
+    QCOMPARE(start.environment->selectionTranslateController().targetLanguage(),
+             QStringLiteral("de"));
+    QCOMPARE(start.environment->selectionImproveController().prompt(), QString());
+    QCOMPARE(start.environment->selectionReadController().configuration(),
+             SelectionSettings(settings).speechConfiguration());
+
+    for (const char *marker : {"llm_provider_selection_migrated", "legacy_defaults_migrated",
+                               "cleanup_aggressiveness_migrated"})
+        QVERIFY2(settings.hasStoredValue(QLatin1String(marker)), marker);
+    QCOMPARE(settings.storedValue(QStringLiteral("cleanup_aggressiveness")).toString(),
+             QStringLiteral("medium"));
+
+    // One store behind every view: a change made through one is read by the others at once.
+    settings.setValue(QStringLiteral("selection_translate_target_language"), QStringLiteral("fr"));
+    QCOMPARE(start.environment->selectionTranslateController().targetLanguage(),
+             QStringLiteral("fr"));
+    QVERIFY(!start.environment->launchSettings().onboardingCompleted());
+}
+
+void TestAppEnvironment::aLegacyGroqKeyMovesIntoTheKeychain()
+{
+    removeGroqKey();
+    FreshStart start([](SettingsStore &settings) {
+        settings.setValue(QStringLiteral("groq_api_key"), QStringLiteral("  gsk_legacy_1234 "));
+    });
+    QVERIFY(QTest::qWaitFor([&] { return start.environment->isKeychainMigrationFinished(); },
+                            20000));
+
+    const auto stored = awaitTask(SecretsStore::groq().read(SecretsStore::apiKeyAccount()));
+    QVERIFY(stored.succeeded());
+    QCOMPARE(stored.value->value_or(QString()), QStringLiteral("gsk_legacy_1234"));
+    QVERIFY(!start.settings->hasStoredValue(QStringLiteral("groq_api_key")));
+    // Nothing of the key is left in the settings file.
+    QVERIFY(!FileBytes::read(start.settings->filePath()).contains("gsk_legacy"));
+}
+
+void TestAppEnvironment::theObserversPresentTheFirstWindowOnce()
+{
+    FreshStart start;
+    QVERIFY(start.waitForLaunch());
+    QVERIFY(!start.environment->hasWindowCoordinator());
+
+    // Becoming active before the delayed open-dashboard post presents the first window; the post
+    // then asks the journey again; later activations present nothing.
+    start.notifications.postDidBecomeActive();
+    QVERIFY(QTest::qWaitFor([&] { return start.environment->hasWindowCoordinator(); }, 5000));
+    StandInLaunchJourney &journey = start.environment->windowCoordinator().launchJourney();
+    QTRY_COMPARE(journey.presentationCount(), 1);
+    QVERIFY(journey.hasPresentedInitialWindow());
+
+    start.notifications.postOpenDashboard();
+    QTRY_COMPARE(journey.presentationCount(), 2);
+    start.notifications.postDidBecomeActive();
+    start.notifications.postOpenDashboard();
+    QTRY_COMPARE(journey.presentationCount(), 3);
+    QTest::qWait(100);
+    QCOMPARE(journey.presentationCount(), 3);
+
+    // A notification posted after the container is gone reaches nobody.
+    start.environment.reset();
+    start.notifications.postOpenDashboard();
+    start.notifications.postDidBecomeActive();
+    QTest::qWait(100);
+}
+
+void TestAppEnvironment::theWindowCoordinatorIsMadeOnFirstUse()
+{
+    FreshStart start;
+    QVERIFY(start.waitForLaunch());
+    QVERIFY(!start.environment->hasWindowCoordinator());
+
+    // The settings command leaves its request and opens the dashboard through the coordinator.
+    start.environment->settingsRouter().requestSection(SettingsSection::general);
+    QVERIFY(start.environment->hasWindowCoordinator());
+    StandInWindowCoordinator &coordinator = start.environment->windowCoordinator();
+    QCOMPARE(&start.environment->windowCoordinator(), &coordinator);
+    QCOMPARE(coordinator.dashboardOpenCount(), 1);
+    QCOMPARE(start.environment->settingsRouter().consumeSection(), SettingsSection::general);
+}
+
+void TestAppEnvironment::aSelectionShortcutShowsItsPanelAndRunsItsAssistant()
+{
+    FreshStart start;
+    QVERIFY(start.waitForLaunch());
+    StandInSelectionPanel *panel = start.environment->selectionReadPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->showCount(), 0);
+
+    // The whole way: a key press on the session's X server, the shortcut library, the router.
+    QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("key"), QStringLiteral("alt+shift+r")})
+            == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->showCount(), 1, 5000);
+    QCOMPARE(start.environment->selectionTranslationPanel()->showCount(), 0);
+    QCOMPARE(start.environment->selectionImprovePanel()->showCount(), 0);
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TestAppEnvironment test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestAppEnvironment.moc"
