@@ -2,10 +2,13 @@
 
 #include "app/AppNotifications.h"
 #include "app/SettingsRouter.h"
+#include "core/CrashRecoveryService.h"
 #include "core/DefaultsMigrator.h"
 #include "core/DictionaryStore.h"
 #include "core/SettledEditLearner.h"
 #include "core/SnippetEngine.h"
+#include "core/ZivozaDiagnostics.h"
+#include "core/stt/STTPipeline.h"
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
@@ -96,6 +99,7 @@ void AppEnvironment::startKeychainMigration()
 
 void AppEnvironment::buildStores()
 {
+    m_sttPipeline = std::make_shared<STTPipeline>(m_speechSettings);
     m_transcriptionStore = std::make_shared<TranscriptionStore>();
     m_dictionaryStore = std::make_unique<DictionaryStore>(m_dictationSettings);
     m_powerModeStore = std::make_unique<PowerModeStore>();
@@ -186,6 +190,12 @@ void AppEnvironment::startLaunchTask()
         self->m_permissions->refreshAll();
         self->m_snippetEngine->update(SnippetStore::load());
 
+        const std::shared_ptr<STTPipeline> pipeline = self->m_sttPipeline;
+        const std::shared_ptr<TranscriptionStore> history = self->m_transcriptionStore;
+        co_await CrashRecoveryService::recoverPendingRecordings(*pipeline, *history,
+                                                                SpeechSettings(self->m_settings));
+        if (!self)
+            co_return;
         self->m_launchFinished = true;
         Q_EMIT self->launchFinished();
     });
@@ -220,8 +230,19 @@ StandInWindowCoordinator &AppEnvironment::windowCoordinator()
 
 bool AppEnvironment::drainWriters(std::chrono::milliseconds timeout)
 {
-    const bool historyWritten = m_transcriptionStore->drainWrites(timeout);
+    using namespace std::chrono;
+    const steady_clock::time_point deadline = steady_clock::now() + timeout;
+    const auto remaining = [deadline] {
+        return std::max(milliseconds(0),
+                        duration_cast<milliseconds>(deadline - steady_clock::now()));
+    };
+    const bool historyWritten = m_transcriptionStore->drainWrites(remaining());
+    const bool diagnosticsWritten = ZivozaDiagnostics::drain(remaining());
     if (!historyWritten)
-        Log::warning(lcApp, QStringLiteral("history writes did not finish before quitting"));
-    return historyWritten;
+        Log::warning(lcApp,
+                     QStringLiteral("the history was not written completely before quitting"));
+    if (!diagnosticsWritten)
+        Log::warning(lcApp,
+                     QStringLiteral("the diagnostics were not written completely before quitting"));
+    return historyWritten && diagnosticsWritten;
 }

@@ -31,6 +31,7 @@ class SettingsRouter;
 class SettingsStore;
 class SettledEditLearner;
 class SnippetEngine;
+class STTPipeline;
 class TranscriptionStore;
 class XInputMouseMonitor;
 class XcbShortcutGrabber;
@@ -125,6 +126,7 @@ private:
     SelectionSettings m_selectionSettings;
     IntegrationSettings m_integrationSettings;
 
+    std::shared_ptr<STTPipeline> m_sttPipeline;
     std::shared_ptr<TranscriptionStore> m_transcriptionStore;
     std::unique_ptr<DictionaryStore> m_dictionaryStore;
     std::unique_ptr<PowerModeStore> m_powerModeStore;

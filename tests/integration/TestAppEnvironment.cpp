@@ -3,6 +3,7 @@
 // keychain move of a legacy key, its observers and the closures it wires.
 
 #include "AwaitTask.h"
+#include "FakeProgram.h"
 #include "FileBytes.h"
 #include "TempHome.h"
 
@@ -15,11 +16,14 @@
 #include "models/LaunchSettings.h"
 #include "storage/SecretsStore.h"
 #include "storage/SnippetStore.h"
+#include "storage/TranscriptionStore.h"
 #include "support/AppSupport.h"
+#include "support/PrivateTemporaryFolder.h"
 #include "support/SettingsStore.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -49,6 +53,23 @@ bool ageFile(const QString &path)
     return file.open(QIODevice::ReadWrite)
             && file.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(12, 0)),
                                 QFileDevice::FileModificationTime);
+}
+
+// A recording that a crashed run left behind: big and old enough to be recovered.
+QString plantLeftoverRecording(const QString &name)
+{
+    const PrivateTemporaryFolder folder;
+    if (!folder.ensure())
+        return QString();
+    const QString path = folder.filePath(name);
+    if (!FileBytes::write(path, QByteArray(9000, 'a')))
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)
+        || !file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                             QFileDevice::FileModificationTime))
+        return QString();
+    return path;
 }
 
 // One start of the application in a home of its own. `before` plants files and settings first.
@@ -88,6 +109,8 @@ private Q_SLOTS:
     void theLaunchTaskLoadsTheSnippets();
     void settingsArePreparedBeforeAnyServiceReadsThem();
     void aLegacyGroqKeyMovesIntoTheKeychain();
+    void aLeftoverRecordingIsRecoveredIntoTheHistory_data();
+    void aLeftoverRecordingIsRecoveredIntoTheHistory();
     void theObserversPresentTheFirstWindowOnce();
     void theWindowCoordinatorIsMadeOnFirstUse();
     void aSelectionShortcutShowsItsPanelAndRunsItsAssistant();
@@ -207,6 +230,58 @@ void TestAppEnvironment::aLegacyGroqKeyMovesIntoTheKeychain()
     QVERIFY(!start.settings->hasStoredValue(QStringLiteral("groq_api_key")));
     // Nothing of the key is left in the settings file.
     QVERIFY(!FileBytes::read(start.settings->filePath()).contains("gsk_legacy"));
+}
+
+void TestAppEnvironment::aLeftoverRecordingIsRecoveredIntoTheHistory_data()
+{
+    QTest::addColumn<bool>("recognised");
+
+    QTest::newRow("recognised: in the history and removed") << true;
+    QTest::newRow("recognition fails: kept for the next start") << false;
+}
+
+void TestAppEnvironment::aLeftoverRecordingIsRecoveredIntoTheHistory()
+{
+    QFETCH(bool, recognised);
+
+    QString recording;
+    std::unique_ptr<FakeProgram> whisper;
+    FreshStart start([&](SettingsStore &settings) {
+        recording = plantLeftoverRecording(QStringLiteral("vexlo-recording-1A2B.wav"));
+        QVERIFY(!recording.isEmpty());
+        // whisper.cpp's tool is the one recogniser that runs here with a real transcript.
+        whisper = std::make_unique<FakeProgram>(QDir::homePath(), QStringLiteral("whisper-cli"));
+        whisper->setStandardOutput(recognised ? "Hallo aus dem letzten Lauf\n" : "");
+        whisper->setStandardError(recognised ? "" : "failed to read audio\n");
+        whisper->setExitCode(recognised ? 0 : 1);
+        QVERIFY(whisper->install());
+        settings.setValue(QStringLiteral("stt_provider"), QStringLiteral("whisper-cli"));
+        settings.setValue(QStringLiteral("whisper_cli_path"), whisper->path());
+        settings.setValue(QStringLiteral("model_path"),
+                          QStringLiteral(VEXLO_SHARED_MODELS_DIR "/for-tests-ggml-tiny.bin"));
+        settings.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    });
+    QVERIFY(start.waitForLaunch());
+    QCOMPARE(whisper->runCount(), 1);
+
+    TranscriptionStore &history = start.environment->transcriptionStore();
+    if (!recognised) {
+        QVERIFY(QFile::exists(recording));
+        QVERIFY(history.entries().isEmpty());
+        return;
+    }
+    QVERIFY(!QFile::exists(recording));
+    QCOMPARE(history.entries().size(), 1);
+    const TranscriptionEntry entry = history.entries().first();
+    QCOMPARE(entry.text, QStringLiteral("[wiederhergestellt] Hallo aus dem letzten Lauf"));
+    QCOMPARE(entry.rawText, std::optional<QString>(QStringLiteral("Hallo aus dem letzten Lauf")));
+    QCOMPARE(entry.appName, std::optional<QString>(QStringLiteral("Recovery")));
+    QCOMPARE(entry.language, QStringLiteral("en"));
+
+    // The quit drain leaves the entry in the file.
+    QVERIFY(start.environment->drainWriters(std::chrono::seconds(5)));
+    const QByteArray file = FileBytes::read(AppSupport::fileURL(QStringLiteral("history.json")));
+    QVERIFY(file.contains("[wiederhergestellt] Hallo aus dem letzten Lauf"));
 }
 
 void TestAppEnvironment::theObserversPresentTheFirstWindowOnce()
