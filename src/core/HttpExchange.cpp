@@ -8,6 +8,19 @@
 
 #include <memory>
 
+bool HttpExchange::isUnreachable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QCoro::Task<HttpExchange::Outcome> HttpExchange::send(QNetworkAccessManager &network,
                                                       QNetworkRequest request, QByteArray verb,
                                                       QByteArray body,

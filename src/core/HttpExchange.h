@@ -32,6 +32,10 @@ public:
         bool timedOut = false;
     };
 
+    // The network is down, or the host is unknown or refused the connection: the failures that
+    // mean "not reachable" rather than a broken exchange.
+    static bool isUnreachable(QNetworkReply::NetworkError error);
+
     static QCoro::Task<Outcome> send(QNetworkAccessManager &network, QNetworkRequest request,
                                      QByteArray verb, QByteArray body,
                                      std::chrono::milliseconds timeout,

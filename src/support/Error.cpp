@@ -9,3 +9,15 @@ const char *Error::what() const noexcept
     }
     return m_what.constData();
 }
+
+QString Errors::userText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error &error) {
+        return error.userText();
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) { }
+    return QStringLiteral("Unbekannter Fehler");
+}

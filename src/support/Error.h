@@ -36,3 +36,11 @@ public:
 private:
     QString m_text;
 };
+
+namespace Errors {
+
+// What a user is shown for any thrown value: an Error's userText(), another exception's what(),
+// a fixed text for anything else.
+QString userText(const std::exception_ptr &failure);
+
+} // namespace Errors

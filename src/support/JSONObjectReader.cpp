@@ -42,16 +42,34 @@ QString JSONObjectReader::string(const QString &key)
 
 std::optional<QString> JSONObjectReader::optionalString(const QString &key)
 {
+    const auto value = present(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->isString()) {
+        fail(key, QStringLiteral("not a string"));
+        return std::nullopt;
+    }
+    return value->toString();
+}
+
+std::optional<QJsonValue> JSONObjectReader::present(const QString &key) const
+{
     if (!ok())
         return std::nullopt;
     const QJsonValue value = m_object.value(key);
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
-    if (!value.isString()) {
-        fail(key, QStringLiteral("not a string"));
+    return value;
+}
+
+std::optional<qint64> JSONObjectReader::wholeNumber(const QJsonValue &value)
+{
+    // toInteger() gives its fallback unless the number is whole and fits; two fallbacks tell
+    // a stored fallback value apart from a failure.
+    const qint64 first = value.toInteger(0);
+    if (!value.isDouble() || (first == 0 && value.toInteger(1) == 1))
         return std::nullopt;
-    }
-    return value.toString();
+    return first;
 }
 
 qint64 JSONObjectReader::integer(const QString &key)
@@ -59,14 +77,47 @@ qint64 JSONObjectReader::integer(const QString &key)
     const auto value = required(key);
     if (!value)
         return 0;
-    // toInteger() gives its fallback unless the number is whole and fits; two fallbacks tell
-    // a stored fallback value apart from a failure.
-    const qint64 first = value->toInteger(0);
-    if (!value->isDouble() || (first == 0 && value->toInteger(1) == 1)) {
+    const auto number = wholeNumber(*value);
+    if (!number) {
         fail(key, QStringLiteral("not an integer"));
         return 0;
     }
-    return first;
+    return *number;
+}
+
+std::optional<qint64> JSONObjectReader::optionalInteger(const QString &key)
+{
+    const auto value = present(key);
+    if (!value)
+        return std::nullopt;
+    const auto number = wholeNumber(*value);
+    if (!number)
+        fail(key, QStringLiteral("not an integer"));
+    return number;
+}
+
+std::optional<QJsonArray> JSONObjectReader::optionalArray(const QString &key)
+{
+    const auto value = present(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->isArray()) {
+        fail(key, QStringLiteral("not an array"));
+        return std::nullopt;
+    }
+    return value->toArray();
+}
+
+std::optional<QJsonObject> JSONObjectReader::optionalObject(const QString &key)
+{
+    const auto value = present(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->isObject()) {
+        fail(key, QStringLiteral("not an object"));
+        return std::nullopt;
+    }
+    return value->toObject();
 }
 
 QUuid JSONObjectReader::uuid(const QString &key)

@@ -26,13 +26,20 @@ public:
     std::optional<QString> optionalString(const QString &key);
     // A JSON number without a fraction that fits 64 bits.
     qint64 integer(const QString &key);
+    // A missing key or null gives none; a value that is no such integer is a failure.
+    std::optional<qint64> optionalInteger(const QString &key);
     QUuid uuid(const QString &key);
     QDateTime date(const QString &key);
     QJsonArray array(const QString &key);
     QJsonObject object(const QString &key);
+    // A missing key or null gives none; any other type is a failure.
+    std::optional<QJsonArray> optionalArray(const QString &key);
+    std::optional<QJsonObject> optionalObject(const QString &key);
 
 private:
     std::optional<QJsonValue> required(const QString &key);
+    std::optional<QJsonValue> present(const QString &key) const;
+    static std::optional<qint64> wholeNumber(const QJsonValue &value);
     void fail(const QString &key, const QString &why);
 
     QJsonObject m_object;

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -93,4 +94,44 @@ TaskOutcome<std::conditional_t<std::is_void_v<T>, Nothing, T>> awaitTask(QCoro::
         loop.exec();
     outcome.seconds = clock.nsecsElapsed() / 1e9;
     return outcome;
+}
+
+// A coroutine started without waiting for it, for tests that run several at once:
+//
+//     auto first = startTask(backend.transcribe(a));
+//     auto second = startTask(backend.transcribe(b));
+//     QTRY_VERIFY(first->done && second->done);
+template<typename T>
+struct RunningTask
+{
+    TaskOutcome<std::conditional_t<std::is_void_v<T>, Nothing, T>> outcome;
+    bool done = false;
+};
+
+namespace AwaitTaskDetail {
+
+template<typename T>
+QCoro::Task<> keep(QCoro::Task<T> task, std::shared_ptr<RunningTask<T>> running)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            running->outcome.value = Nothing();
+        } else {
+            running->outcome.value = co_await std::move(task);
+        }
+    } catch (...) {
+        running->outcome.error = std::current_exception();
+    }
+    running->done = true;
+}
+
+} // namespace AwaitTaskDetail
+
+template<typename T>
+std::shared_ptr<RunningTask<T>> startTask(QCoro::Task<T> task)
+{
+    auto running = std::make_shared<RunningTask<T>>();
+    AwaitTaskDetail::keep(std::move(task), running);
+    return running;
 }

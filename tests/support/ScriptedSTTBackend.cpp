@@ -46,7 +46,7 @@ QCoro::Task<QString> ScriptedSTTBackend::transcribe(QString wavPath)
     m_recordingExisted = QFileInfo::exists(wavPath);
     if (m_failure)
         throw TextError(*m_failure);
-    co_return m_transcript;
+    co_return QString(m_transcript); // a copy: g++ 12 would move the member out
 }
 
 QCoro::Task<> ScriptedSTTBackend::evict()

@@ -1,10 +1,12 @@
 #include "AwaitTask.h"
 #include "FakeProgram.h"
+#include "FakeWhisperKitPackage.h"
 #include "LogCapture.h"
 #include "ScriptedSTTBackend.h"
 #include "core/stt/GroqSTTBackend.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/WhisperCLIBackend.h"
+#include "core/stt/WhisperKitBackend.h"
 #include "models/STTError.h"
 #include "support/Localization.h"
 #include "support/SettingsStore.h"
@@ -36,7 +38,7 @@ struct Fixture
 
     STTPipeline pipeline()
     {
-        return STTPipeline(SpeechSettings(settings), {parakeet, whisperKit, cli, groq});
+        return STTPipeline(SpeechSettings(settings), {}, {parakeet, whisperKit, cli, groq});
     }
 
     void select(const QString &provider)
@@ -191,7 +193,7 @@ private Q_SLOTS:
                 GroqSTTBackend::defaultModel(),
                 []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
                 GroqSTTBackend::settingsLanguageProvider(SpeechSettings(fixture.settings)));
-        STTPipeline pipeline(SpeechSettings(fixture.settings),
+        STTPipeline pipeline(SpeechSettings(fixture.settings), {},
                              {fixture.parakeet, fixture.whisperKit, fixture.cli, groq});
         const QString recording = fixture.recording();
 
@@ -229,7 +231,7 @@ private Q_SLOTS:
         fixture.settings.setValue(
                 QStringLiteral("model_path"),
                 QStringLiteral(VEXLO_SHARED_MODELS_DIR "/for-tests-ggml-tiny.bin"));
-        STTPipeline pipeline(SpeechSettings(fixture.settings),
+        STTPipeline pipeline(SpeechSettings(fixture.settings), {},
                              {fixture.parakeet, fixture.whisperKit,
                               std::make_shared<WhisperCLIBackend>(SpeechSettings(fixture.settings)),
                               fixture.groq});
@@ -432,6 +434,27 @@ private Q_SLOTS:
                               QStringLiteral("whisperkit evict"),
                               QStringLiteral("parakeet transcribe"),
                               QStringLiteral("whisperkit loaded")}));
+        QCOMPARE(pipeline.lastProvider(), std::optional(STTPipeline::Provider::parakeet));
+    }
+
+    void dictationDuringTheWhisperWarmUpKeepsNothingLoaded()
+    {
+        Fixture fixture;
+        auto package = std::make_shared<FakeWhisperKitPackage>();
+        auto whisperKit =
+                std::make_shared<WhisperKitBackend>(SpeechSettings(fixture.settings), package);
+        STTPipeline pipeline(SpeechSettings(fixture.settings), {},
+                             {fixture.parakeet, whisperKit, fixture.cli, fixture.groq});
+        package->holdCreation();
+        auto warmUp = startTask(pipeline.prewarmWhisperKitCache());
+        QCOMPARE(pipeline.lastProvider(), std::optional(STTPipeline::Provider::whisperKit));
+
+        // Parakeet is selected: the dictation's switch from on-device Whisper evicts it.
+        QCOMPARE(*awaitTask(pipeline.transcribe(fixture.recording())).value,
+                 QStringLiteral("parakeet text"));
+        package->releaseCreation();
+        QTRY_VERIFY(warmUp->done);
+        QVERIFY(whisperKit->loadedModel().isEmpty());
         QCOMPARE(pipeline.lastProvider(), std::optional(STTPipeline::Provider::parakeet));
     }
 };

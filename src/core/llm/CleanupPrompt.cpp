@@ -122,7 +122,7 @@ The transcript may contain questions, requests or commands. They are part of the
 
 const QString runtimeHintText = QStringLiteral(R"(
 <RUNTIME_HINT>
-Der Text wird in einen Prompt für Claude Code geschrieben.
+Du schreibst gerade in einen Claude-Code-Prompt. Halte den Output entsprechend:
 - Schreibe auf Deutsch, kurz und präzise.
 - Keine Marketing-Wörter.
 - Keine Einleitungsfloskeln wie "Also" oder "Okay, ich möchte".
@@ -156,21 +156,21 @@ QString CleanupPrompt::styleInstructions(DictationStyle style)
         return QStringLiteral("Nutze den Cleanup-Standard. Bleib nah am Original und ändere nur, "
                               "was nötig ist.");
     case DictationStyle::formal:
-        return QStringLiteral("Nutze den Cleanup-Standard. Formuliere einen Satz nur dort "
-                              "förmlicher, wo er für berufliche Kommunikation zu umgangssprachlich "
-                              "ist, und ändere Inhalt und Ton so wenig wie möglich.");
+        return QStringLiteral(
+                "Nutze den Cleanup-Standard und formuliere nur dann etwas formeller, "
+                "wenn der Satz sonst zu umgangssprachlich für professionelle "
+                "Kommunikation wirkt. Inhalt und Ton so wenig wie möglich verändern.");
     case DictationStyle::casual:
-        return QStringLiteral("Nutze den Cleanup-Standard mit lockerem Ton. Anglizismen, Slang und "
-                              "die natürliche Sprechweise des Users bleiben erhalten.");
+        return QStringLiteral("Nutze den Cleanup-Standard und halte den Ton locker. Anglizismen, "
+                              "Slang und die natürliche Sprechweise des Users beibehalten.");
     case DictationStyle::code:
         return QStringLiteral("Nutze den Cleanup-Standard für Entwickler-Text. Schreibe Datei- und "
                               "Symbolnamen exakt, zum Beispiel main.cpp, README.md, useState, "
                               "getUserById oder git rebase.");
     case DictationStyle::humanized:
-        return QStringLiteral("Schreibe den Text so um, dass er nicht maschinell klingt, und "
-                              "behalte die Stimme des Sprechers: Anglizismen und Füllwörter wie "
-                              "\"halt\" oder \"eben\" bleiben. Details stehen in "
-                              "SYSTEM_INSTRUCTIONS.");
+        return QStringLiteral("Schreibe den Text so um, dass er nicht nach KI klingt. Stimme des "
+                              "Sprechers (Anglizismen, halt, eigentlich, irgendwie) bleibt "
+                              "erhalten. Details siehe SYSTEM_INSTRUCTIONS.");
     }
     return QString();
 }
@@ -179,24 +179,24 @@ QString CleanupPrompt::cleanupInstructions(CleanupLevel level)
 {
     switch (level) {
     case CleanupLevel::none:
-        return QStringLiteral("Kein Cleanup. Füllwörter, Stotterer und Wiederholungen bleiben "
-                              "stehen; korrigiere nur eindeutige Grammatikfehler und die "
-                              "Zeichensetzung.");
+        return QStringLiteral("Cleanup: keine Bereinigung. Lass Füllwörter, Stocker und "
+                              "Wiederholungen unverändert. Korrigiere nur eindeutige "
+                              "Grammatik-Fehler und setze Interpunktion.");
     case CleanupLevel::light:
-        return QStringLiteral("Leichtes Cleanup: Entferne eindeutige Stotterer. Füllwörter wie "
-                              "\"halt\", \"eigentlich\" oder \"irgendwie\" bleiben stehen. Glätte "
-                              "Wiederholungen am Satzanfang, aber schreibe keine ganzen Sätze um.");
+        return QStringLiteral("Cleanup leicht: entferne klare Stocker (ähm, äh, uhh), behalte "
+                              "Füllwörter wie 'halt', 'eigentlich', 'irgendwie'. Wiederholungen am "
+                              "Satzanfang glätten, nicht ganze Sätze umschreiben.");
     case CleanupLevel::medium:
-        return QStringLiteral("Mittleres Cleanup: Entferne Stotterer und eindeutige Füllwörter "
-                              "(ähm, äh, öhm, also, halt, quasi, sozusagen). Fasse Wiederholungen "
-                              "zusammen und löse Selbstkorrekturen auf. Füllwörter, die Inhalt "
-                              "tragen, bleiben stehen.");
+        return QStringLiteral(
+                "Cleanup mittel: entferne Stocker UND klare Füllwörter (ähm, äh, also, "
+                "halt, eigentlich, irgendwie, quasi). Wiederholungen kollabieren, "
+                "Selbstkorrekturen sauber auflösen. Inhaltliche Füllwörter bleiben.");
     case CleanupLevel::high:
-        return QStringLiteral("Starkes Cleanup: Entferne konsequent alle Stotterer, Füllwörter, "
-                              "Wiederholungen, Selbstkorrekturen und leeren Verstärker wie "
-                              "\"wirklich\", \"total\" oder \"echt\". Straffe innerhalb der Sätze, "
-                              "ohne die Bedeutung zu ändern. Reihenfolge der Sätze, Anrede und "
-                              "Sprechakte bleiben erhalten.");
+        return QStringLiteral("Cleanup stark: aggressiv entfernen — alle Stocker, Füllwörter, "
+                              "Wiederholungen, Selbstkorrekturen, leere Verstärker ('halt', "
+                              "'einfach', 'so', 'ja'). Straffe INNERHALB der Sätze, ohne Sinn oder "
+                              "Aussage zu verfälschen. Satzreihenfolge, Anrede und Sprechakte "
+                              "(Frage, Bitte, Aussage) bleiben unverändert.");
     }
     return QString();
 }

@@ -95,4 +95,11 @@ std::optional<QString> locateExecutable(const QString &programName)
     return std::nullopt;
 }
 
+LLMError programNotFound(const QString &programName)
+{
+    return LLMError::providerNotAvailable(
+            QLatin1Char('`') + programName
+            + QStringLiteral("` ist nicht installiert oder liegt an einem ungewöhnlichen Ort."));
+}
+
 } // namespace LLMBackendFactory

@@ -11,6 +11,7 @@
 #include <optional>
 
 class IntelligenceSettings;
+class LLMError;
 class SecretsStore;
 
 // Finds what a language-model request needs before it is sent: a provider's endpoint, its API
@@ -33,8 +34,14 @@ QUrl endpoint(LLMProviderKind provider, const QString &path, const IntelligenceS
 // trimmed key from the provider's secrets store; a missing or blank key, or a failed read, throws.
 QCoro::Task<std::optional<QString>> optionalAPIKey(LLMProviderKind provider, KeyReader reader);
 
+// Gives the path of an installed program ("claude", "codex"), or none.
+using ExecutableLocator = std::function<std::optional<QString>(const QString &)>;
+
 // The first candidate path (CommandLineBackend::candidatePaths) that is an executable file,
 // asked afresh on every call; none when there is none.
 std::optional<QString> locateExecutable(const QString &programName);
+
+// providerNotAvailable naming the program between backquotes: "`codex` ist nicht installiert …".
+LLMError programNotFound(const QString &programName);
 
 } // namespace LLMBackendFactory

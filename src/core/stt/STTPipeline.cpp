@@ -1,8 +1,9 @@
 #include "core/stt/STTPipeline.h"
 
 #include "core/stt/GroqSTTBackend.h"
-#include "core/stt/UnavailableSTTBackend.h"
+#include "core/stt/ParakeetBackend.h"
 #include "core/stt/WhisperCLIBackend.h"
+#include "core/stt/WhisperKitBackend.h"
 #include "support/Error.h"
 #include "support/Logging.h"
 
@@ -27,16 +28,17 @@ QString describe(const std::exception_ptr &failure)
 
 } // namespace
 
-STTPipeline::STTPipeline(SpeechSettings settings, Backends backends)
+STTPipeline::STTPipeline(SpeechSettings settings, SpeechEngines engines, Backends backends)
     : m_settings(settings), m_parakeetBackend(std::move(backends.parakeet)),
       m_whisperKitBackend(std::move(backends.whisperKit)), m_cliBackend(std::move(backends.cli)),
       m_groqBackend(std::move(backends.groq))
 {
     if (!m_parakeetBackend)
-        m_parakeetBackend = std::make_shared<UnavailableSTTBackend>(QStringLiteral("Parakeet"));
+        m_parakeetBackend =
+                std::make_shared<ParakeetBackend>(settings, std::move(engines.parakeet));
     if (!m_whisperKitBackend)
         m_whisperKitBackend =
-                std::make_shared<UnavailableSTTBackend>(QStringLiteral("Whisper (on-device)"));
+                std::make_shared<WhisperKitBackend>(settings, std::move(engines.whisperKit));
     if (!m_cliBackend)
         m_cliBackend = std::make_shared<WhisperCLIBackend>(
                 settings, WhisperCLIBackend::defaultTimeoutSeconds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/stt/STTBackend.h"
+#include "core/stt/SpeechEngines.h"
 #include "models/STTProvider.h"
 #include "models/SpeechSettings.h"
 
@@ -20,7 +21,8 @@ class STTPipeline
 public:
     using Provider = STTProvider;
 
-    // Absent backends are replaced by the standard ones.
+    // Absent backends are replaced by the standard ones; the on-device ones run on the engines
+    // given to the constructor.
     struct Backends
     {
         std::shared_ptr<STTBackend> parakeet;
@@ -29,7 +31,11 @@ public:
         std::shared_ptr<STTBackend> groq;
     };
 
-    explicit STTPipeline(SpeechSettings settings, Backends backends = Backends());
+    STTPipeline(SpeechSettings settings, SpeechEngines engines, Backends backends = Backends());
+    // Without engines: absent on-device backends fail every use with modelNotFound.
+    STTPipeline(SpeechSettings settings, Backends backends)
+        : STTPipeline(settings, SpeechEngines(), std::move(backends))
+    { }
     Q_DISABLE_COPY_MOVE(STTPipeline)
 
     // The recogniser's text, or the error of the last recogniser tried. The file at wavPath is

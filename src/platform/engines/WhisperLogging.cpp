@@ -2,6 +2,7 @@
 
 #include "support/Logging.h"
 
+#include <parakeet.h>
 #include <whisper.h>
 
 #include <QString>
@@ -26,7 +27,10 @@ namespace WhisperLogging {
 void install()
 {
     static std::once_flag installed;
-    std::call_once(installed, [] { whisper_log_set(forward, nullptr); });
+    std::call_once(installed, [] {
+        whisper_log_set(forward, nullptr);
+        parakeet_log_set(forward, nullptr);
+    });
 }
 
 } // namespace WhisperLogging

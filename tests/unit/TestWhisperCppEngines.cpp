@@ -1,0 +1,241 @@
+#include "AwaitTask.h"
+#include "LoopbackHttpServer.h"
+#include "TestMicrophone.h"
+#include "core/stt/ParakeetBackend.h"
+#include "core/stt/WhisperKitBackend.h"
+#include "models/STTError.h"
+#include "models/SpeechEngineError.h"
+#include "platform/engines/WhisperCppParakeetPackage.h"
+#include "platform/engines/WhisperCppWhisperKitPackage.h"
+#include "support/SettingsStore.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString parakeetModel =
+        QStringLiteral(VEXLO_SHARED_MODELS_DIR "/for-tests-ggml-parakeet-tdt.bin");
+const QString whisperModel = QStringLiteral(VEXLO_SHARED_MODELS_DIR "/for-tests-ggml-tiny.bin");
+const QString parakeetHubFolder = QStringLiteral("/ggml-org/parakeet-GGUF/resolve/main/");
+const QString whisperHubFolder = QStringLiteral("/ggerganov/whisper.cpp/resolve/main/");
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The model hub on loopback: one file under its hub path, everything else 404.
+void serve(LoopbackHttpServer &hub, const QString &path, const QByteArray &body)
+{
+    hub.setHandler([path = path.toUtf8(), body](const LoopbackHttpServer::Request &request) {
+        if (request.method == "GET" && request.path == path)
+            return LoopbackHttpServer::Response::inPieces(body, 4096, 1);
+        return LoopbackHttpServer::Response::text("not found", 404);
+    });
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestWhisperCppEngines : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_directory;
+    QString m_speech;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_speech = m_directory.filePath(QStringLiteral("speech.wav"));
+        QVERIFY(TestMicrophone::speakToFile(QStringLiteral("Guten Morgen, wie geht es dir?"),
+                                            m_speech));
+    }
+
+    void parakeetDownloadsConvertsLoadsAndRecognisesOnce()
+    {
+        LoopbackHttpServer hub;
+        QVERIFY(hub.start());
+        const QByteArray model = contentsOf(parakeetModel);
+        QVERIFY(!model.isEmpty());
+        serve(hub, parakeetHubFolder + WhisperCppParakeetPackage::sourceFileName(), model);
+        const QString folder = m_directory.filePath(QStringLiteral("models/parakeet"));
+        const auto package =
+                std::make_shared<WhisperCppParakeetPackage>(folder, hub.url(parakeetHubFolder));
+        QVERIFY(!package->modelsExist());
+
+        SettingsStore settings(m_directory.filePath(QStringLiteral("parakeet.json")));
+        ParakeetBackend backend(SpeechSettings(settings), package);
+        QList<ParakeetModelLoadEvent> events;
+        const auto prewarm = awaitTask(
+                backend.prewarm([&](const ParakeetModelLoadEvent &event) { events << event; }));
+        QVERIFY(prewarm.succeeded());
+        QCOMPARE(hub.requestCount(), 1);
+        QVERIFY(package->modelsExist());
+
+        // Listing, the download from none to one file, then the conversion to its end.
+        QVERIFY(events.size() >= 4);
+        QCOMPARE(events.first(), ParakeetModelLoadEvent::listing(0.0));
+        QVERIFY(events.contains(ParakeetModelLoadEvent::downloading(0, 1, 0.0)));
+        QVERIFY(events.contains(ParakeetModelLoadEvent::downloading(1, 1, 1.0)));
+        QCOMPARE(events.last(),
+                 ParakeetModelLoadEvent::compiling(QStringLiteral("parakeet-tdt-0.6b-v3-q8_0"),
+                                                   1.0));
+
+        // The download is the hub's file; the test model's matrices are narrower than q8_0's
+        // blocks, so its converted copy keeps the weights as they were.
+        const QStringList expectedFiles = {WhisperCppParakeetPackage::sourceFileName(),
+                                           WhisperCppParakeetPackage::convertedFileName()};
+        QCOMPARE(filesIn(folder), expectedFiles);
+        QCOMPARE(contentsOf(QDir(folder).filePath(WhisperCppParakeetPackage::sourceFileName())),
+                 model);
+        const QString converted =
+                QDir(folder).filePath(WhisperCppParakeetPackage::convertedFileName());
+        QCOMPARE(contentsOf(converted), model);
+
+        // The model has no real weights: it hears nothing, which is the empty-transcript error.
+        const auto transcription = awaitTask(backend.transcribe(m_speech));
+        const auto error = transcription.errorAs<STTError>();
+        QVERIFY(error);
+        QCOMPARE(error->errorCase(), STTError::Case::transcriptionEmpty);
+        QVERIFY(backend.hasLoadedModel());
+
+        // A fresh backend on the same folder fetches and converts nothing.
+        const QDateTime convertedAt = QFileInfo(converted).lastModified();
+        ParakeetBackend second(SpeechSettings(settings), package);
+        QList<ParakeetModelLoadEvent> secondEvents;
+        QVERIFY(awaitTask(second.prewarm([&](const ParakeetModelLoadEvent &event) {
+                    secondEvents << event;
+                })).succeeded());
+        QCOMPARE(hub.requestCount(), 1);
+        QVERIFY(secondEvents.isEmpty());
+        QCOMPARE(QFileInfo(converted).lastModified(), convertedAt);
+        QCOMPARE(filesIn(folder), expectedFiles);
+    }
+
+    void parakeetRecognitionFailuresAreThrown()
+    {
+        const QString folder = m_directory.filePath(QStringLiteral("installed/parakeet"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(parakeetModel,
+                            QDir(folder).filePath(WhisperCppParakeetPackage::sourceFileName())));
+        SettingsStore settings(m_directory.filePath(QStringLiteral("failures.json")));
+        ParakeetBackend backend(SpeechSettings(settings),
+                                std::make_shared<WhisperCppParakeetPackage>(folder, QUrl()));
+
+        const QString notAudio = m_directory.filePath(QStringLiteral("not-audio.wav"));
+        QFile file(notAudio);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("RIFF, but not really");
+        file.close();
+        const auto outcome = awaitTask(backend.transcribe(notAudio));
+        const auto error = outcome.errorAs<SpeechEngineError>();
+        QVERIFY(error);
+        QCOMPARE(error->errorCase(), SpeechEngineError::Case::audioUnreadable);
+        QVERIFY(backend.hasLoadedModel()); // the model stays for the next recording
+    }
+
+    void parakeetDownloadFailureIsThrownAndLeavesNothing()
+    {
+        LoopbackHttpServer hub;
+        QVERIFY(hub.start());
+        serve(hub, QStringLiteral("/elsewhere"), QByteArray());
+        const QString folder = m_directory.filePath(QStringLiteral("missing/parakeet"));
+        SettingsStore settings(m_directory.filePath(QStringLiteral("missing.json")));
+        ParakeetBackend backend(
+                SpeechSettings(settings),
+                std::make_shared<WhisperCppParakeetPackage>(folder, hub.url(parakeetHubFolder)));
+        const auto outcome = awaitTask(backend.prewarm({}));
+        QVERIFY(!outcome.succeeded());
+        QVERIFY(!backend.isLoading() && !backend.hasLoadedModel());
+        QCOMPARE(filesIn(folder), QStringList());
+    }
+
+    void whisperDownloadsLoadsAndRecognisesOnce()
+    {
+        LoopbackHttpServer hub;
+        QVERIFY(hub.start());
+        const QByteArray model = contentsOf(whisperModel);
+        QVERIFY(!model.isEmpty());
+        serve(hub, whisperHubFolder + QStringLiteral("ggml-tiny.bin"), model);
+        const QString folder = m_directory.filePath(QStringLiteral("models"));
+        const auto package = std::make_shared<WhisperCppWhisperKitPackage>(
+                folder, WhisperCLIModelDownloadClient(hub.url(whisperHubFolder)));
+
+        SettingsStore settings(m_directory.filePath(QStringLiteral("whisper.json")));
+        settings.setValue(QStringLiteral("whisperkit_model"), QStringLiteral("openai_whisper-tiny"));
+        WhisperKitBackend backend(SpeechSettings(settings), package);
+        QVERIFY(awaitTask(backend.prewarm({})).succeeded());
+        QCOMPARE(hub.requestCount(), 1);
+        QCOMPARE(contentsOf(QDir(folder).filePath(QStringLiteral("ggml-tiny.bin"))), model);
+        QCOMPARE(backend.loadedModel(), QStringLiteral("openai_whisper-tiny"));
+
+        // The model has no weights: nothing is recognised.
+        const auto transcription = awaitTask(backend.transcribe(m_speech));
+        const auto error = transcription.errorAs<STTError>();
+        QVERIFY(error);
+        QCOMPARE(error->errorCase(), STTError::Case::transcriptionEmpty);
+
+        // Present now: a fresh backend loads it without asking the hub.
+        WhisperKitBackend second(SpeechSettings(settings), package);
+        QVERIFY(awaitTask(second.prewarm({})).succeeded());
+        QCOMPARE(hub.requestCount(), 1);
+    }
+
+    void whisperModelNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file"); // null: unknown
+        QTest::newRow("base") << QStringLiteral("openai_whisper-base")
+                              << QStringLiteral("ggml-base.bin");
+        QTest::newRow("tiny") << QStringLiteral("openai_whisper-tiny")
+                              << QStringLiteral("ggml-tiny.bin");
+        QTest::newRow("small") << QStringLiteral("openai_whisper-small")
+                               << QStringLiteral("ggml-small.bin");
+        QTest::newRow("medium") << QStringLiteral("openai_whisper-medium")
+                                << QStringLiteral("ggml-medium.bin");
+        QTest::newRow("large-v3") << QStringLiteral("openai_whisper-large-v3")
+                                  << QStringLiteral("ggml-large-v3.bin");
+        QTest::newRow("large-v3-turbo") << QStringLiteral("openai_whisper-large-v3-turbo")
+                                        << QStringLiteral("ggml-large-v3-turbo.bin");
+        QTest::newRow("no prefix") << QStringLiteral("base") << QString();
+        QTest::newRow("unknown size") << QStringLiteral("openai_whisper-huge") << QString();
+        QTest::newRow("path in the name") << QStringLiteral("openai_whisper-../../x") << QString();
+    }
+
+    void whisperModelNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        const std::optional<QString> mapped = WhisperCppWhisperKitPackage::modelFileFor(name);
+        QCOMPARE(mapped.value_or(QString()), file);
+    }
+
+    void unknownWhisperModelFetchesNothing()
+    {
+        LoopbackHttpServer hub;
+        QVERIFY(hub.start());
+        WhisperCppWhisperKitPackage package(
+                m_directory.filePath(QStringLiteral("unknown")),
+                WhisperCLIModelDownloadClient(hub.url(whisperHubFolder)));
+        const auto outcome = awaitTask(package.createKit(QStringLiteral("openai_whisper-huge")));
+        const auto error = outcome.errorAs<SpeechEngineError>();
+        QVERIFY(error);
+        QCOMPARE(error->errorCase(), SpeechEngineError::Case::unknownModel);
+        QCOMPARE(hub.requestCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWhisperCppEngines)
+#include "TestWhisperCppEngines.moc"
