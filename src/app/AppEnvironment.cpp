@@ -8,7 +8,16 @@
 #include "core/SettledEditLearner.h"
 #include "core/SnippetEngine.h"
 #include "core/ZivozaDiagnostics.h"
+#include "core/llm/LLMPostProcessor.h"
+#include "core/stt/GroqSTTReadinessStore.h"
+#include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
+#include "core/stt/SpeechRuntime.h"
+#include "core/stt/WhisperCLIModelDownloadClient.h"
+#include "core/stt/WhisperCLIModelStore.h"
+#include "core/translation/DeepLTranslator.h"
+#include "core/translation/LLMTranslator.h"
+#include "core/translation/TranslateService.h"
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
@@ -18,6 +27,8 @@
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
 #include "platform/desktop/LinuxPermissionSystem.h"
+#include "platform/engines/WhisperCppSpeechEngines.h"
+#include "platform/icu/IcuLanguageNames.h"
 #include "platform/x11/XInputMouseMonitor.h"
 #include "platform/x11/XcbShortcutGrabber.h"
 #include "storage/PowerModeStore.h"
@@ -30,6 +41,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QThread>
 
 namespace {
@@ -54,7 +66,9 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     prepareSettings();
     m_launchSettings = std::make_unique<LaunchSettings>(m_settings);
 
+    buildSpeechAndLanguage(options);
     buildStores();
+    buildTranslation();
     buildSelectionAssistants();
     buildPanels();
     buildTriggers();
@@ -89,7 +103,10 @@ void AppEnvironment::startKeychainMigration()
     MainThreadTask::start([self = QPointer<AppEnvironment>(this)]() -> QCoro::Task<> {
         if (!self)
             co_return;
+        const std::shared_ptr<SpeechRuntime> runtime = self->m_speechRuntime;
         co_await SecretsStore::groq().migrateGroqAPIKeyFromUserDefaults(self->m_settings);
+        // The cloud recogniser's first key check may have run before the key was moved.
+        co_await runtime->groqSTTReadinessStore()->refresh();
         if (!self)
             co_return;
         self->m_keychainMigrationFinished = true;
@@ -97,9 +114,26 @@ void AppEnvironment::startKeychainMigration()
     });
 }
 
+void AppEnvironment::buildSpeechAndLanguage(Options &options)
+{
+    m_network = std::make_unique<QNetworkAccessManager>();
+
+    const WhisperCLIModelDownloadClient modelClient = options.whisperModelBaseUrl
+            ? WhisperCLIModelDownloadClient(*options.whisperModelBaseUrl)
+            : WhisperCLIModelDownloadClient();
+    auto whisperCLIModelStore = std::make_unique<WhisperCLIModelStore>(
+            m_settings, WhisperCLIModelResolver(),
+            WhisperCLIModelStore::clientDownload(modelClient));
+    m_speechRuntime = std::make_shared<SpeechRuntime>(
+            m_speechSettings, std::move(whisperCLIModelStore),
+            options.speechEngines ? std::move(*options.speechEngines)
+                                  : WhisperCppSpeechEngines::standard());
+
+    m_postProcessor = std::make_unique<LLMPostProcessor>(*m_network, m_intelligenceSettings);
+}
+
 void AppEnvironment::buildStores()
 {
-    m_sttPipeline = std::make_shared<STTPipeline>(m_speechSettings);
     m_transcriptionStore = std::make_shared<TranscriptionStore>();
     m_dictionaryStore = std::make_unique<DictionaryStore>(m_dictationSettings);
     m_powerModeStore = std::make_unique<PowerModeStore>();
@@ -108,6 +142,18 @@ void AppEnvironment::buildStores()
     // Edits of a pad teach the dictionary once they have settled, not at every keystroke.
     m_editLearner = std::make_unique<SettledEditLearner>(*m_dictionaryStore);
     m_editLearner->install(*m_scratchpadStore);
+}
+
+void AppEnvironment::buildTranslation()
+{
+    m_languageNames = std::make_unique<IcuLanguageNames>();
+    m_deepLTranslator = std::make_unique<DeepLTranslator>(*m_network);
+    m_llmTranslator = std::make_unique<LLMTranslator>(*m_postProcessor, m_intelligenceSettings,
+                                                      *m_languageNames);
+    // DeepL first; the priority setting decides the order of each translation.
+    m_translateService = std::make_unique<TranslateService>(
+            QList<TranslateProvider *>{m_deepLTranslator.get(), m_llmTranslator.get()},
+            TranslateService::settingsPriority(m_settings));
 }
 
 void AppEnvironment::buildSelectionAssistants()
@@ -182,6 +228,11 @@ void AppEnvironment::buildTriggers()
 
 // Not awaited by anyone. It holds the services it awaits strongly, so a container that goes away
 // meanwhile (only in tests) leaves them alive until the task ends.
+//
+// Loading on-device Whisper evicts Parakeet, and an evicted load is not kept. So the Whisper
+// cache warm-up runs to its end before anything of the launch asks for Parakeet: the prewarm and
+// the recovery of leftover recordings then share one Parakeet load, and it stays loaded. In the
+// end only the selected on-device model is loaded, as before.
 void AppEnvironment::startLaunchTask()
 {
     MainThreadTask::start([self = QPointer<AppEnvironment>(this)]() -> QCoro::Task<> {
@@ -190,10 +241,16 @@ void AppEnvironment::startLaunchTask()
         self->m_permissions->refreshAll();
         self->m_snippetEngine->update(SnippetStore::load());
 
-        const std::shared_ptr<STTPipeline> pipeline = self->m_sttPipeline;
+        const std::shared_ptr<SpeechRuntime> runtime = self->m_speechRuntime;
         const std::shared_ptr<TranscriptionStore> history = self->m_transcriptionStore;
-        co_await CrashRecoveryService::recoverPendingRecordings(*pipeline, *history,
-                                                                SpeechSettings(self->m_settings));
+        const SpeechSettings speechSettings(self->m_settings);
+        runtime->prepareWhisperCLIFallbackModel();
+        co_await runtime->pipeline()->prewarmWhisperKitCache();
+        // Returns at once; the store loads in a task of its own and publishes its progress.
+        runtime->parakeetModelStore()->prewarmIfNeeded();
+
+        co_await CrashRecoveryService::recoverPendingRecordings(*runtime->pipeline(), *history,
+                                                                speechSettings);
         if (!self)
             co_return;
         self->m_launchFinished = true;

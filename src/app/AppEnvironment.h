@@ -5,6 +5,7 @@
 #include "app/StandInSelectionReadController.h"
 #include "app/StandInSelectionTranslateController.h"
 #include "app/StandInWindowCoordinator.h"
+#include "core/stt/SpeechEngines.h"
 #include "models/DictationSettings.h"
 #include "models/IntegrationSettings.h"
 #include "models/IntelligenceSettings.h"
@@ -13,11 +14,20 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class AppNotifications;
+class DeepLTranslator;
+class IcuLanguageNames;
+class LLMPostProcessor;
+class LLMTranslator;
+class QNetworkAccessManager;
+class SpeechRuntime;
+class TranslateService;
 class DictationTriggerRouter;
 class DictionaryStore;
 class GlobalShortcuts;
@@ -31,7 +41,6 @@ class SettingsRouter;
 class SettingsStore;
 class SettledEditLearner;
 class SnippetEngine;
-class STTPipeline;
 class TranscriptionStore;
 class XInputMouseMonitor;
 class XcbShortcutGrabber;
@@ -49,6 +58,10 @@ public:
     {
         // Where the observed notifications are posted; none: AppNotifications::standard().
         AppNotifications *notifications = nullptr;
+        // The on-device recognisers; none: the whisper.cpp packages over the public model hub.
+        std::optional<SpeechEngines> speechEngines;
+        // Where the whisper.cpp store fetches its models; none: the public model hub.
+        std::optional<QUrl> whisperModelBaseUrl;
     };
 
     // Over the user's settings; main thread only; cannot fail.
@@ -63,6 +76,9 @@ public:
     LaunchSettings &launchSettings() const { return *m_launchSettings; }
     SettingsRouter &settingsRouter() const { return *m_settingsRouter; }
     SnippetEngine &snippetEngine() const { return *m_snippetEngine; }
+    SpeechRuntime &speechRuntime() const { return *m_speechRuntime; }
+    LLMPostProcessor &postProcessor() const { return *m_postProcessor; }
+    TranslateService &translateService() const { return *m_translateService; }
     TranscriptionStore &transcriptionStore() const { return *m_transcriptionStore; }
     DictionaryStore &dictionaryStore() const { return *m_dictionaryStore; }
     PowerModeStore &powerModeStore() const { return *m_powerModeStore; }
@@ -105,7 +121,9 @@ Q_SIGNALS:
 
 private:
     void prepareSettings();
+    void buildSpeechAndLanguage(Options &options);
     void buildStores();
+    void buildTranslation();
     void buildSelectionAssistants();
     void buildPanels();
     void buildTriggers();
@@ -126,12 +144,19 @@ private:
     SelectionSettings m_selectionSettings;
     IntegrationSettings m_integrationSettings;
 
-    std::shared_ptr<STTPipeline> m_sttPipeline;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::shared_ptr<SpeechRuntime> m_speechRuntime;
+    std::unique_ptr<LLMPostProcessor> m_postProcessor;
     std::shared_ptr<TranscriptionStore> m_transcriptionStore;
     std::unique_ptr<DictionaryStore> m_dictionaryStore;
     std::unique_ptr<PowerModeStore> m_powerModeStore;
     std::unique_ptr<ScratchpadStore> m_scratchpadStore;
     std::unique_ptr<SettledEditLearner> m_editLearner;
+
+    std::unique_ptr<IcuLanguageNames> m_languageNames;
+    std::unique_ptr<DeepLTranslator> m_deepLTranslator;
+    std::unique_ptr<LLMTranslator> m_llmTranslator;
+    std::unique_ptr<TranslateService> m_translateService;
 
     std::unique_ptr<StandInSelectionTranslateController> m_selectionTranslateController;
     std::unique_ptr<StandInSelectionImproveController> m_selectionImproveController;

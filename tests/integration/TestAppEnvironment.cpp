@@ -5,6 +5,7 @@
 #include "AwaitTask.h"
 #include "FakeProgram.h"
 #include "FileBytes.h"
+#include "LoopbackHttpServer.h"
 #include "TempHome.h"
 
 #include "app/AppEnvironment.h"
@@ -12,8 +13,14 @@
 #include "app/SettingsRouter.h"
 #include "core/DefaultsMigrator.h"
 #include "core/SnippetEngine.h"
+#include "core/stt/ParakeetModelStore.h"
+#include "core/stt/STTPipeline.h"
+#include "core/stt/SpeechRuntime.h"
+#include "core/stt/WhisperCLIModelStore.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "models/LaunchSettings.h"
+#include "platform/engines/WhisperCppParakeetPackage.h"
+#include "platform/engines/WhisperCppWhisperKitPackage.h"
 #include "storage/SecretsStore.h"
 #include "storage/SnippetStore.h"
 #include "storage/TranscriptionStore.h"
@@ -72,17 +79,73 @@ QString plantLeftoverRecording(const QString &name)
     return path;
 }
 
-// One start of the application in a home of its own. `before` plants files and settings first.
+// The real Parakeet package, counting how often it loads its model.
+class CountingParakeetPackage : public ParakeetPackage
+{
+public:
+    explicit CountingParakeetPackage(std::shared_ptr<ParakeetPackage> package)
+        : m_package(std::move(package))
+    { }
+
+    QCoro::Task<QString> downloadModels(ParakeetProgressHandler onProgress) override
+    {
+        return m_package->downloadModels(std::move(onProgress));
+    }
+    QCoro::Task<std::shared_ptr<Models>> loadModels(QString folder,
+                                                    ParakeetProgressHandler onProgress) override
+    {
+        ++loads;
+        return m_package->loadModels(std::move(folder), std::move(onProgress));
+    }
+    std::shared_ptr<ParakeetManager> createManager() override { return m_package->createManager(); }
+    bool modelsExist() const override { return m_package->modelsExist(); }
+
+    int loads = 0;
+
+private:
+    std::shared_ptr<ParakeetPackage> m_package;
+};
+
+// One start of the application in a home of its own, with every model hub on a loopback server
+// that has nothing (404). `before` plants files and settings first.
 struct FreshStart
 {
     explicit FreshStart(const std::function<void(SettingsStore &)> &before = {})
     {
+        hub.start();
         settings = std::make_unique<SettingsStore>();
         if (before)
             before(*settings);
+        parakeet = std::make_shared<CountingParakeetPackage>(
+                std::make_shared<WhisperCppParakeetPackage>(
+                        WhisperCppParakeetPackage::defaultModelsFolder(), hub.url()));
         AppEnvironment::Options options;
         options.notifications = &notifications;
-        environment = std::make_unique<AppEnvironment>(*settings, options);
+        options.speechEngines =
+                SpeechEngines{parakeet,
+                              std::make_shared<WhisperCppWhisperKitPackage>(
+                                      WhisperCppWhisperKitPackage::defaultModelsFolder(),
+                                      WhisperCLIModelDownloadClient(hub.url()))};
+        options.whisperModelBaseUrl = hub.url();
+        environment = std::make_unique<AppEnvironment>(*settings, std::move(options));
+    }
+
+    // The background work of the launch uses the settings store, which ends with this start.
+    ~FreshStart()
+    {
+        if (!environment)
+            return;
+        const bool settled = QTest::qWaitFor(
+                [this] {
+                    SpeechRuntime &speech = environment->speechRuntime();
+                    return environment->isLaunchFinished()
+                            && environment->isKeychainMigrationFinished()
+                            && !speech.parakeetModelStore()->readiness().isWorking()
+                            && !speech.whisperCLIModelStore()->isDownloading();
+                },
+                20000);
+        if (!settled)
+            qWarning("the launch's background work did not settle");
     }
 
     bool waitForLaunch()
@@ -91,10 +154,22 @@ struct FreshStart
     }
 
     TempHome home;
+    LoopbackHttpServer hub;
     std::unique_ptr<SettingsStore> settings;
+    std::shared_ptr<CountingParakeetPackage> parakeet;
     AppNotifications notifications;
     std::unique_ptr<AppEnvironment> environment;
 };
+
+// The shared test model of on-device Whisper and whisper.cpp where the stores look for the base
+// model.
+bool plantWhisperBaseModel()
+{
+    const QString models = AppSupport::baseDirectory() + QStringLiteral("/models");
+    return QDir().mkpath(models)
+            && QFile::copy(QStringLiteral(VEXLO_SHARED_MODELS_DIR "/for-tests-ggml-tiny.bin"),
+                           models + QStringLiteral("/ggml-base.bin"));
+}
 
 } // namespace
 
@@ -111,6 +186,8 @@ private Q_SLOTS:
     void aLegacyGroqKeyMovesIntoTheKeychain();
     void aLeftoverRecordingIsRecoveredIntoTheHistory_data();
     void aLeftoverRecordingIsRecoveredIntoTheHistory();
+    void theWarmUpKeepsTheSelectedParakeetModelLoaded_data();
+    void theWarmUpKeepsTheSelectedParakeetModelLoaded();
     void theObserversPresentTheFirstWindowOnce();
     void theWindowCoordinatorIsMadeOnFirstUse();
     void aSelectionShortcutShowsItsPanelAndRunsItsAssistant();
@@ -282,6 +359,50 @@ void TestAppEnvironment::aLeftoverRecordingIsRecoveredIntoTheHistory()
     QVERIFY(start.environment->drainWriters(std::chrono::seconds(5)));
     const QByteArray file = FileBytes::read(AppSupport::fileURL(QStringLiteral("history.json")));
     QVERIFY(file.contains("[wiederhergestellt] Hallo aus dem letzten Lauf"));
+}
+
+void TestAppEnvironment::theWarmUpKeepsTheSelectedParakeetModelLoaded_data()
+{
+    QTest::addColumn<bool>("leftoverRecording");
+
+    QTest::newRow("first start") << false;
+    // Recovery asks for Parakeet too, for the recording.
+    QTest::newRow("first start after a crash") << true;
+}
+
+void TestAppEnvironment::theWarmUpKeepsTheSelectedParakeetModelLoaded()
+{
+    QFETCH(bool, leftoverRecording);
+
+    // Parakeet is the default recogniser; its model comes from the hub while the on-device
+    // Whisper cache is warmed with the base model on disk.
+    FreshStart start([&](SettingsStore &) {
+        QVERIFY(plantWhisperBaseModel());
+        if (leftoverRecording)
+            QVERIFY(!plantLeftoverRecording(QStringLiteral("vexlo-recording-1.wav")).isEmpty());
+    });
+    const QByteArray model = FileBytes::read(
+            QStringLiteral(VEXLO_SHARED_MODELS_DIR "/for-tests-ggml-parakeet-tdt.bin"));
+    QVERIFY(!model.isEmpty());
+    start.hub.setHandler([model](const LoopbackHttpServer::Request &request) {
+        if (request.path.endsWith(WhisperCppParakeetPackage::sourceFileName().toUtf8()))
+            return LoopbackHttpServer::Response::inPieces(model, 4096, 20);
+        return LoopbackHttpServer::Response::text("not here", 404);
+    });
+
+    QVERIFY(start.waitForLaunch());
+    ParakeetModelStore &store = *start.environment->speechRuntime().parakeetModelStore();
+    QTRY_COMPARE_WITH_TIMEOUT(store.status().kind(), ModelReadinessStatus::Kind::ready, 20000);
+    QCOMPARE(start.parakeet->loads, 1);
+    QCOMPARE(start.hub.requestCount(), 1);
+
+    // Still loaded after the on-device Whisper cache warm-up: preparing it again loads nothing.
+    STTPipeline &pipeline = *start.environment->speechRuntime().pipeline();
+    const auto prewarm = awaitTask(pipeline.prewarmParakeetIfNeeded({}));
+    QVERIFY(prewarm.succeeded());
+    QVERIFY(*prewarm.value);
+    QCOMPARE(start.parakeet->loads, 1);
+    QCOMPARE(pipeline.lastProvider(), std::optional(STTPipeline::Provider::parakeet));
 }
 
 void TestAppEnvironment::theObserversPresentTheFirstWindowOnce()
