@@ -2,33 +2,26 @@
 
 #include "app/AppNotifications.h"
 #include "app/SettingsRouter.h"
+#include "app/WindowCoordinator.h"
 #include "core/CrashRecoveryService.h"
-#include "core/DefaultsMigrator.h"
 #include "core/DictionaryStore.h"
-#include "core/SettledEditLearner.h"
+#include "core/InboxClient.h"
+#include "core/RecordingController.h"
 #include "core/SnippetEngine.h"
 #include "core/ZivozaDiagnostics.h"
-#include "core/llm/LLMPostProcessor.h"
 #include "core/stt/GroqSTTReadinessStore.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
-#include "core/stt/WhisperCLIModelDownloadClient.h"
-#include "core/stt/WhisperCLIModelStore.h"
-#include "core/translation/DeepLTranslator.h"
-#include "core/translation/LLMTranslator.h"
-#include "core/translation/TranslateService.h"
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
 #include "hotkey/HotkeyModule.h"
 #include "hotkey/MainThreadTask.h"
 #include "hotkey/MouseFlowMonitor.h"
+#include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
-#include "platform/desktop/LinuxPermissionSystem.h"
-#include "platform/engines/WhisperCppSpeechEngines.h"
-#include "platform/icu/IcuLanguageNames.h"
 #include "platform/x11/XInputMouseMonitor.h"
 #include "platform/x11/XcbShortcutGrabber.h"
 #include "storage/PowerModeStore.h"
@@ -41,34 +34,49 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QThread>
 
 namespace {
+
 Q_LOGGING_CATEGORY(lcApp, "Vexlo.app")
+
+// How long a quit waits for the writers, all of them together.
+constexpr std::chrono::seconds quitDrainTimeout{3};
+
+// Read aloud never starts while a dictation is under way.
+bool allowsPlayback(const RecordingState &state)
+{
+    switch (state.kind()) {
+    case RecordingState::Kind::recording:
+    case RecordingState::Kind::transcribing:
+    case RecordingState::Kind::processing:
+    case RecordingState::Kind::injecting:
+        return false;
+    case RecordingState::Kind::idle:
+    case RecordingState::Kind::error:
+        return true;
+    }
+    return true;
 }
+
+} // namespace
 
 AppEnvironment::AppEnvironment() : AppEnvironment(SettingsStore::standard(), Options()) { }
 
 AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     : m_settings(settings), m_speechSettings(settings), m_dictationSettings(settings),
-      m_intelligenceSettings(settings), m_selectionSettings(settings),
-      m_integrationSettings(settings)
+      m_selectionSettings(settings)
 {
     Q_ASSERT(QCoreApplication::instance()
              && QThread::currentThread() == QCoreApplication::instance()->thread());
 
-    m_permissions = std::make_unique<PermissionAcquisition>(LinuxPermissionSystem::adapter());
+    // The permission model and the empty snippet engine first, then the defaults and
+    // migrations, then everything that reads settings, in the order of the dictation engine.
+    m_engine = std::make_shared<EngineHarness>(m_settings, std::move(options.engine));
     m_settingsRouter = std::make_unique<SettingsRouter>();
-    // Empty until the launch task has loaded the snippets.
-    m_snippetEngine = std::make_unique<SnippetEngine>();
-
-    prepareSettings();
+    startKeychainMigration();
     m_launchSettings = std::make_unique<LaunchSettings>(m_settings);
 
-    buildSpeechAndLanguage(options);
-    buildStores();
-    buildTranslation();
     buildSelectionAssistants();
     buildPanels();
     buildTriggers();
@@ -81,79 +89,30 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     });
 
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-            [this] { drainWriters(std::chrono::seconds(2)); });
+            [this] { drainWriters(quitDrainTimeout); });
 }
 
 AppEnvironment::~AppEnvironment()
 {
-    drainWriters(std::chrono::seconds(2));
+    drainWriters(quitDrainTimeout);
 }
 
-// Everything below reads settings, so the defaults are registered and the migrations have run
-// first. The keychain answers asynchronously; the plain-text key stays where it is until the
-// keychain holds it.
-void AppEnvironment::prepareSettings()
-{
-    DefaultsMigrator(m_settings).run();
-    startKeychainMigration();
-}
-
+// A Groq key that older versions kept as plain text moves into the keychain. The keychain
+// answers asynchronously; the plain text stays where it is until the keychain holds the key.
 void AppEnvironment::startKeychainMigration()
 {
     MainThreadTask::start([self = QPointer<AppEnvironment>(this)]() -> QCoro::Task<> {
         if (!self)
             co_return;
-        const std::shared_ptr<SpeechRuntime> runtime = self->m_speechRuntime;
+        const std::shared_ptr<EngineHarness> engine = self->m_engine;
         co_await SecretsStore::groq().migrateGroqAPIKeyFromUserDefaults(self->m_settings);
         // The cloud recogniser's first key check may have run before the key was moved.
-        co_await runtime->groqSTTReadinessStore()->refresh();
+        co_await engine->speechRuntime().groqSTTReadinessStore()->refresh();
         if (!self)
             co_return;
         self->m_keychainMigrationFinished = true;
         Q_EMIT self->keychainMigrationFinished();
     });
-}
-
-void AppEnvironment::buildSpeechAndLanguage(Options &options)
-{
-    m_network = std::make_unique<QNetworkAccessManager>();
-
-    const WhisperCLIModelDownloadClient modelClient = options.whisperModelBaseUrl
-            ? WhisperCLIModelDownloadClient(*options.whisperModelBaseUrl)
-            : WhisperCLIModelDownloadClient();
-    auto whisperCLIModelStore = std::make_unique<WhisperCLIModelStore>(
-            m_settings, WhisperCLIModelResolver(),
-            WhisperCLIModelStore::clientDownload(modelClient));
-    m_speechRuntime = std::make_shared<SpeechRuntime>(
-            m_speechSettings, std::move(whisperCLIModelStore),
-            options.speechEngines ? std::move(*options.speechEngines)
-                                  : WhisperCppSpeechEngines::standard());
-
-    m_postProcessor = std::make_unique<LLMPostProcessor>(*m_network, m_intelligenceSettings);
-}
-
-void AppEnvironment::buildStores()
-{
-    m_transcriptionStore = std::make_shared<TranscriptionStore>();
-    m_dictionaryStore = std::make_unique<DictionaryStore>(m_dictationSettings);
-    m_powerModeStore = std::make_unique<PowerModeStore>();
-    m_scratchpadStore = std::make_unique<ScratchpadStore>(m_settings);
-
-    // Edits of a pad teach the dictionary once they have settled, not at every keystroke.
-    m_editLearner = std::make_unique<SettledEditLearner>(*m_dictionaryStore);
-    m_editLearner->install(*m_scratchpadStore);
-}
-
-void AppEnvironment::buildTranslation()
-{
-    m_languageNames = std::make_unique<IcuLanguageNames>();
-    m_deepLTranslator = std::make_unique<DeepLTranslator>(*m_network);
-    m_llmTranslator = std::make_unique<LLMTranslator>(*m_postProcessor, m_intelligenceSettings,
-                                                      *m_languageNames);
-    // DeepL first; the priority setting decides the order of each translation.
-    m_translateService = std::make_unique<TranslateService>(
-            QList<TranslateProvider *>{m_deepLTranslator.get(), m_llmTranslator.get()},
-            TranslateService::settingsPriority(m_settings));
 }
 
 void AppEnvironment::buildSelectionAssistants()
@@ -167,41 +126,68 @@ void AppEnvironment::buildSelectionAssistants()
             [store] { return store->string(QStringLiteral("selection_improve_prompt")); });
     m_selectionReadController = std::make_unique<StandInSelectionReadController>(
             [selection = m_selectionSettings] { return selection.speechConfiguration(); },
-            [] { return true; });
+            [controller = QPointer<RecordingController>(&recordingController())] {
+                return !controller || allowsPlayback(controller->state());
+            });
 }
 
 void AppEnvironment::buildPanels()
 {
+    m_floatingPill = new StandInFloatingPillPanel(recordingController(), m_dictationSettings, this);
     m_selectionTranslationPanel =
             new StandInSelectionPanel(m_selectionTranslateController.get(), this);
     m_selectionImprovePanel = new StandInSelectionPanel(m_selectionImproveController.get(), this);
     m_selectionReadPanel = new StandInSelectionPanel(m_selectionReadController.get(), this);
+
+    // On every assignment of the state, also an equal one: the pill decides from the state.
+    recordingController().setOnStateChange([pill = m_floatingPill](const RecordingState &) {
+        if (pill)
+            pill->show();
+    });
+    m_floatingPill->show();
 }
 
 void AppEnvironment::buildTriggers()
 {
     using Action = DictationTriggerRouter::Action;
-    const auto notYet = []() -> QCoro::Task<> { co_return; };
+    using Operation = QCoro::Task<> (RecordingController::*)(std::optional<DictationStyle>);
 
+    // Each holds the controller weakly and does nothing once it is gone.
+    const QPointer<RecordingController> controller(&recordingController());
+    const auto recordingAction = [controller](Operation operation,
+                                              std::optional<DictationStyle> style) -> Action {
+        return [controller, operation, style]() -> QCoro::Task<> {
+            if (controller)
+                co_await (controller.data()->*operation)(style);
+        };
+    };
+    const Action stopRecording = [controller]() -> QCoro::Task<> {
+        if (controller)
+            co_await controller->stopRecording();
+    };
+    const Action startCommand = [controller]() -> QCoro::Task<> {
+        if (controller)
+            co_await controller->startCommand();
+    };
     // The panel is shown first; a panel that is gone does not stop the operation.
-    const auto selectionAction = [](QPointer<StandInSelectionPanel> panel, auto *controller,
+    const auto selectionAction = [](QPointer<StandInSelectionPanel> panel, auto *assistant,
                                     auto operation) -> Action {
-        using Controller = std::remove_pointer_t<decltype(controller)>;
-        return [panel, controller = QPointer<Controller>(controller), operation]() -> QCoro::Task<> {
+        using Assistant = std::remove_pointer_t<decltype(assistant)>;
+        return [panel, assistant = QPointer<Assistant>(assistant), operation]() -> QCoro::Task<> {
             if (panel)
                 panel->show();
-            if (controller)
-                co_await (controller.data()->*operation)();
+            if (assistant)
+                co_await (assistant.data()->*operation)();
         };
     };
 
     DictationTriggerRouter::Actions actions{
-            notYet,
-            notYet,
-            notYet,
-            notYet,
-            notYet,
-            notYet,
+            recordingAction(&RecordingController::startRecording, std::nullopt),
+            recordingAction(&RecordingController::toggleRecording, std::nullopt),
+            stopRecording,
+            startCommand,
+            recordingAction(&RecordingController::startRecording, DictationStyle::humanized),
+            recordingAction(&RecordingController::toggleRecording, DictationStyle::humanized),
             selectionAction(m_selectionTranslationPanel, m_selectionTranslateController.get(),
                             &StandInSelectionTranslateController::translateSelection),
             selectionAction(m_selectionImprovePanel, m_selectionImproveController.get(),
@@ -226,8 +212,8 @@ void AppEnvironment::buildTriggers()
     m_mouseFlow->connectTo(m_triggerRouter);
 }
 
-// Not awaited by anyone. It holds the services it awaits strongly, so a container that goes away
-// meanwhile (only in tests) leaves them alive until the task ends.
+// Not awaited by anyone. It holds the engine, so a container that goes away meanwhile (only in
+// tests) leaves the speech runtime and the history alive until the task ends.
 //
 // Loading on-device Whisper evicts Parakeet, and an evicted load is not kept. So the Whisper
 // cache warm-up runs to its end before anything of the launch asks for Parakeet: the prewarm and
@@ -238,19 +224,19 @@ void AppEnvironment::startLaunchTask()
     MainThreadTask::start([self = QPointer<AppEnvironment>(this)]() -> QCoro::Task<> {
         if (!self)
             co_return;
-        self->m_permissions->refreshAll();
-        self->m_snippetEngine->update(SnippetStore::load());
+        const std::shared_ptr<EngineHarness> engine = self->m_engine;
+        // The permissions read afresh, the snippets into the snippet engine.
+        engine->launch();
 
-        const std::shared_ptr<SpeechRuntime> runtime = self->m_speechRuntime;
-        const std::shared_ptr<TranscriptionStore> history = self->m_transcriptionStore;
-        const SpeechSettings speechSettings(self->m_settings);
-        runtime->prepareWhisperCLIFallbackModel();
-        co_await runtime->pipeline()->prewarmWhisperKitCache();
+        SpeechRuntime &runtime = engine->speechRuntime();
+        runtime.prepareWhisperCLIFallbackModel();
+        co_await runtime.pipeline()->prewarmWhisperKitCache();
         // Returns at once; the store loads in a task of its own and publishes its progress.
-        runtime->parakeetModelStore()->prewarmIfNeeded();
+        runtime.parakeetModelStore()->prewarmIfNeeded();
 
-        co_await CrashRecoveryService::recoverPendingRecordings(*runtime->pipeline(), *history,
-                                                                speechSettings);
+        co_await CrashRecoveryService::recoverPendingRecordings(*runtime.pipeline(),
+                                                                engine->transcriptionStore(),
+                                                                SpeechSettings(engine->settings()));
         if (!self)
             co_return;
         self->m_launchFinished = true;
@@ -270,18 +256,38 @@ void AppEnvironment::installObservers(AppNotifications &notifications)
             &notifications, &AppNotifications::didBecomeActive, this,
             [this] {
                 // Permissions granted in the system settings meanwhile are seen at once.
-                m_permissions->refreshAll();
-                StandInLaunchJourney &journey = windowCoordinator().launchJourney();
+                permissions().refreshAll();
+                LaunchJourney &journey = windowCoordinator().launchJourney();
                 if (!journey.hasPresentedInitialWindow())
                     journey.presentInitialWindow();
             },
             Qt::QueuedConnection);
 }
 
-StandInWindowCoordinator &AppEnvironment::windowCoordinator()
+QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
 {
-    if (!m_windowCoordinator)
-        m_windowCoordinator = std::make_unique<StandInWindowCoordinator>(*this);
+    const auto object = [](const QString &name, QObject *value) {
+        return QQmlContext::PropertyPair{name, QVariant::fromValue(value)};
+    };
+    return {
+            object(QStringLiteral("env"), this),
+            object(QStringLiteral("recordingController"), &recordingController()),
+            object(QStringLiteral("permissions"), &permissions()),
+            object(QStringLiteral("transcriptionStore"), &transcriptionStore()),
+            object(QStringLiteral("dictionaryStore"), &dictionaryStore()),
+            object(QStringLiteral("powerModeStore"), &powerModeStore()),
+            object(QStringLiteral("speechRuntime"), &speechRuntime()),
+            object(QStringLiteral("scratchpadStore"), &scratchpadStore()),
+            object(QStringLiteral("settingsRouter"), m_settingsRouter.get()),
+    };
+}
+
+WindowCoordinator &AppEnvironment::windowCoordinator()
+{
+    if (!m_windowCoordinator) {
+        m_windowCoordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, m_settings);
+        m_windowCoordinator->setViewEnvironment(viewEnvironment());
+    }
     return *m_windowCoordinator;
 }
 
@@ -293,13 +299,14 @@ bool AppEnvironment::drainWriters(std::chrono::milliseconds timeout)
         return std::max(milliseconds(0),
                         duration_cast<milliseconds>(deadline - steady_clock::now()));
     };
-    const bool historyWritten = m_transcriptionStore->drainWrites(remaining());
+    const bool historyWritten = m_engine->transcriptionStore().drainWrites(remaining());
     const bool diagnosticsWritten = ZivozaDiagnostics::drain(remaining());
+    const bool cardsSent = m_engine->inboxClient().drain(remaining());
     if (!historyWritten)
-        Log::warning(lcApp,
-                     QStringLiteral("the history was not written completely before quitting"));
+        Log::warning(lcApp, QStringLiteral("the history was not written completely in time"));
     if (!diagnosticsWritten)
-        Log::warning(lcApp,
-                     QStringLiteral("the diagnostics were not written completely before quitting"));
-    return historyWritten && diagnosticsWritten;
+        Log::warning(lcApp, QStringLiteral("the diagnostics were not written completely in time"));
+    if (!cardsSent)
+        Log::warning(lcApp, QStringLiteral("inbox cards were still being sent"));
+    return historyWritten && diagnosticsWritten && cardsSent;
 }

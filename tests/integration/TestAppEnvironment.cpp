@@ -11,7 +11,9 @@
 #include "app/AppEnvironment.h"
 #include "app/AppNotifications.h"
 #include "app/SettingsRouter.h"
+#include "app/WindowCoordinator.h"
 #include "core/DefaultsMigrator.h"
+#include "core/RecordingController.h"
 #include "core/SnippetEngine.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
@@ -25,8 +27,10 @@
 #include "storage/SnippetStore.h"
 #include "storage/TranscriptionStore.h"
 #include "support/AppSupport.h"
+#include "support/Localization.h"
 #include "support/PrivateTemporaryFolder.h"
 #include "support/SettingsStore.h"
+#include "ui/QmlModule.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -36,8 +40,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -106,6 +112,17 @@ private:
     std::shared_ptr<ParakeetPackage> m_package;
 };
 
+// whisper.cpp's tool as the recogniser, chosen by a user of this version (an older version's
+// choice of it would be migrated to Parakeet).
+void chooseWhisperCLI(SettingsStore &settings, const QString &tool)
+{
+    settings.setValue(QStringLiteral("legacy_defaults_migrated"), true);
+    settings.setValue(QStringLiteral("stt_provider"), QStringLiteral("whisper-cli"));
+    settings.setValue(QStringLiteral("whisper_cli_path"), tool);
+    settings.setValue(QStringLiteral("model_path"),
+                      QStringLiteral(VEXLO_SHARED_MODELS_DIR "/for-tests-ggml-tiny.bin"));
+}
+
 // One start of the application in a home of its own, with every model hub on a loopback server
 // that has nothing (404). `before` plants files and settings first.
 struct FreshStart
@@ -121,20 +138,24 @@ struct FreshStart
                         WhisperCppParakeetPackage::defaultModelsFolder(), hub.url()));
         AppEnvironment::Options options;
         options.notifications = &notifications;
-        options.speechEngines =
+        options.engine.speechEngines =
                 SpeechEngines{parakeet,
                               std::make_shared<WhisperCppWhisperKitPackage>(
                                       WhisperCppWhisperKitPackage::defaultModelsFolder(),
                                       WhisperCLIModelDownloadClient(hub.url()))};
-        options.whisperModelBaseUrl = hub.url();
+        options.engine.whisperModelBaseUrl = hub.url();
         environment = std::make_unique<AppEnvironment>(*settings, std::move(options));
     }
 
     // The background work of the launch uses the settings store, which ends with this start.
     ~FreshStart()
     {
-        if (!environment)
-            return;
+        if (environment)
+            settle();
+    }
+
+    void settle()
+    {
         const bool settled = QTest::qWaitFor(
                 [this] {
                     SpeechRuntime &speech = environment->speechRuntime();
@@ -188,6 +209,8 @@ private Q_SLOTS:
     void aLeftoverRecordingIsRecoveredIntoTheHistory();
     void theWarmUpKeepsTheSelectedParakeetModelLoaded_data();
     void theWarmUpKeepsTheSelectedParakeetModelLoaded();
+    void aStartWaitsForTheSelectedRecogniser();
+    void readAloudWaitsWhileADictationRecords();
     void theObserversPresentTheFirstWindowOnce();
     void theWindowCoordinatorIsMadeOnFirstUse();
     void aSelectionShortcutShowsItsPanelAndRunsItsAssistant();
@@ -332,10 +355,7 @@ void TestAppEnvironment::aLeftoverRecordingIsRecoveredIntoTheHistory()
         whisper->setStandardError(recognised ? "" : "failed to read audio\n");
         whisper->setExitCode(recognised ? 0 : 1);
         QVERIFY(whisper->install());
-        settings.setValue(QStringLiteral("stt_provider"), QStringLiteral("whisper-cli"));
-        settings.setValue(QStringLiteral("whisper_cli_path"), whisper->path());
-        settings.setValue(QStringLiteral("model_path"),
-                          QStringLiteral(VEXLO_SHARED_MODELS_DIR "/for-tests-ggml-tiny.bin"));
+        chooseWhisperCLI(settings, whisper->path());
         settings.setValue(QStringLiteral("language"), QStringLiteral("en"));
     });
     QVERIFY(start.waitForLaunch());
@@ -405,29 +425,111 @@ void TestAppEnvironment::theWarmUpKeepsTheSelectedParakeetModelLoaded()
     QCOMPARE(pipeline.lastProvider(), std::optional(STTPipeline::Provider::parakeet));
 }
 
+void TestAppEnvironment::aStartWaitsForTheSelectedRecogniser()
+{
+    // Parakeet selected, its model not on disk; the hub refuses the launch's download and is slow
+    // with the next one.
+    FreshStart start([](SettingsStore &settings) {
+        settings.setValue(QStringLiteral("show_idle_pill"), false);
+    });
+    std::atomic<int> parakeetRequests = 0;
+    start.hub.setHandler([&](const LoopbackHttpServer::Request &request) {
+        LoopbackHttpServer::Response refused = LoopbackHttpServer::Response::text("no", 404);
+        if (request.path.endsWith(WhisperCppParakeetPackage::sourceFileName().toUtf8())
+            && ++parakeetRequests > 1)
+            refused.delayMs = 3000;
+        return refused;
+    });
+    // The pill was asked once at start; idle with the idle pill off, it stays hidden.
+    StandInFloatingPillPanel *pill = start.environment->floatingPill();
+    QCOMPARE(pill->showCount(), 1);
+    QVERIFY(!pill->isShown());
+    QCOMPARE(start.environment->recordingController().state(), RecordingState::idle());
+
+    QVERIFY(start.waitForLaunch());
+    ParakeetModelStore &store = *start.environment->speechRuntime().parakeetModelStore();
+    QTRY_COMPARE_WITH_TIMEOUT(store.status().kind(), ModelReadinessStatus::Kind::failed, 10000);
+
+    // Nothing running: the start is refused with the preparing text and the model is prepared.
+    RecordingController &controller = start.environment->recordingController();
+    const auto first = startTask(controller.startRecording(std::nullopt));
+    QTRY_COMPARE(controller.errorMessage(), Lni(QStringLiteral("dictation.preparing_model")));
+    QTRY_COMPARE(store.status().kind(), ModelReadinessStatus::Kind::downloading);
+    QTRY_COMPARE(parakeetRequests.load(), 2);
+    // Every state assignment asks the pill; an error shows it.
+    QVERIFY(pill->showCount() > 1);
+    QVERIFY(pill->isShown());
+
+    // While the model is on its way, a start is refused with the store's own label.
+    const QString downloading = store.readiness().label();
+    QVERIFY(!downloading.isEmpty());
+    QVERIFY(downloading != Lni(QStringLiteral("dictation.preparing_model")));
+    const auto second = startTask(controller.toggleRecording(std::nullopt));
+    QTRY_COMPARE(controller.errorMessage(), downloading);
+    QCOMPARE(parakeetRequests.load(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(first->done && second->done, 20000);
+}
+
+void TestAppEnvironment::readAloudWaitsWhileADictationRecords()
+{
+    std::unique_ptr<FakeProgram> whisper;
+    FreshStart start([&](SettingsStore &settings) {
+        whisper = std::make_unique<FakeProgram>(QDir::homePath(), QStringLiteral("whisper-cli"));
+        QVERIFY(whisper->install());
+        chooseWhisperCLI(settings, whisper->path());
+    });
+    QVERIFY(start.waitForLaunch());
+    RecordingController &controller = start.environment->recordingController();
+    StandInSelectionReadController &reader = start.environment->selectionReadController();
+    QVERIFY(reader.canStartPlayback());
+
+    const auto started = startTask(controller.startRecording(std::nullopt));
+    QTRY_VERIFY(started->done || controller.hasErrorMessage());
+    QCOMPARE(controller.errorMessage(), QString());
+    QCOMPARE(controller.state().kind(), RecordingState::Kind::recording);
+
+    // The panel comes up, but playback does not start while the dictation runs.
+    const auto read = awaitTask(start.environment->triggerRouter().handle(
+            DictationTriggerRouter::Trigger::readSelection, DictationTriggerRouter::Phase::press));
+    QVERIFY(read.succeeded());
+    QCOMPARE(start.environment->selectionReadPanel()->showCount(), 1);
+    QCOMPARE(reader.refusedCount(), 1);
+
+    // Once the dictation has ended (the silent microphone gives it nothing to deliver).
+    const auto stopped = awaitTask(controller.stopRecording());
+    QVERIFY(stopped.succeeded());
+    QTRY_VERIFY(reader.canStartPlayback());
+    QTRY_VERIFY_WITH_TIMEOUT(started->done, 20000);
+}
+
 void TestAppEnvironment::theObserversPresentTheFirstWindowOnce()
 {
     FreshStart start;
     QVERIFY(start.waitForLaunch());
     QVERIFY(!start.environment->hasWindowCoordinator());
 
-    // Becoming active before the delayed open-dashboard post presents the first window; the post
-    // then asks the journey again; later activations present nothing.
+    // Becoming active before the delayed open-dashboard post presents the first window: the
+    // onboarding, since it has not been completed.
     start.notifications.postDidBecomeActive();
     QVERIFY(QTest::qWaitFor([&] { return start.environment->hasWindowCoordinator(); }, 5000));
-    StandInLaunchJourney &journey = start.environment->windowCoordinator().launchJourney();
-    QTRY_COMPARE(journey.presentationCount(), 1);
-    QVERIFY(journey.hasPresentedInitialWindow());
+    WindowCoordinator &coordinator = start.environment->windowCoordinator();
+    QTRY_VERIFY(coordinator.onboardingWindow());
+    QVERIFY(coordinator.launchJourney().hasPresentedInitialWindow());
+    QVERIFY(!coordinator.dashboardWindow());
 
-    start.notifications.postOpenDashboard();
-    QTRY_COMPARE(journey.presentationCount(), 2);
+    // Once a first window was presented, becoming active only refreshes the permissions ...
+    coordinator.onboardingWindow()->close();
+    QTRY_VERIFY(!coordinator.onboardingWindow());
     start.notifications.postDidBecomeActive();
+    QTest::qWait(200);
+    QVERIFY(!coordinator.onboardingWindow());
+    // ... while every open-dashboard notification asks the journey again.
     start.notifications.postOpenDashboard();
-    QTRY_COMPARE(journey.presentationCount(), 3);
-    QTest::qWait(100);
-    QCOMPARE(journey.presentationCount(), 3);
+    QTRY_VERIFY(coordinator.onboardingWindow());
 
     // A notification posted after the container is gone reaches nobody.
+    start.environment->drainWriters(std::chrono::seconds(5));
+    start.settle();
     start.environment.reset();
     start.notifications.postOpenDashboard();
     start.notifications.postDidBecomeActive();
@@ -443,9 +545,9 @@ void TestAppEnvironment::theWindowCoordinatorIsMadeOnFirstUse()
     // The settings command leaves its request and opens the dashboard through the coordinator.
     start.environment->settingsRouter().requestSection(SettingsSection::general);
     QVERIFY(start.environment->hasWindowCoordinator());
-    StandInWindowCoordinator &coordinator = start.environment->windowCoordinator();
+    WindowCoordinator &coordinator = start.environment->windowCoordinator();
     QCOMPARE(&start.environment->windowCoordinator(), &coordinator);
-    QCOMPARE(coordinator.dashboardOpenCount(), 1);
+    QVERIFY(coordinator.dashboardWindow());
     QCOMPARE(start.environment->settingsRouter().consumeSection(), SettingsSection::general);
 }
 
@@ -469,7 +571,9 @@ void TestAppEnvironment::aSelectionShortcutShowsItsPanelAndRunsItsAssistant()
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
     QApplication application(argc, argv);
+    QmlModule::registerTypes();
     TestAppEnvironment test;
     return QTest::qExec(&test, argc, argv);
 }
