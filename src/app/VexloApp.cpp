@@ -43,6 +43,7 @@ VexloApp::VexloApp(const QStringList &arguments, QObject *parent)
         return;
 
     m_environment = std::make_unique<AppEnvironment>();
+    m_appDelegate->setShortcuts(&m_environment->globalShortcuts());
     // The container observes the notification the delegate posts.
     connect(m_appDelegate.get(), &AppDelegate::openDashboardPosted, &AppNotifications::standard(),
             &AppNotifications::postOpenDashboard);
