@@ -4,11 +4,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 
-QString AppNotifications::openDashboardName()
-{
-    return QStringLiteral("Vexlo.openDashboard");
-}
-
 AppNotifications &AppNotifications::standard()
 {
     static QPointer<AppNotifications> center;

@@ -14,9 +14,6 @@ class AppNotifications : public QObject
 {
     Q_OBJECT
 public:
-    // The name the single-instance call and logs use for the open-dashboard notification.
-    static QString openDashboardName();
-
     // The process-wide centre, created on first use on the main thread.
     static AppNotifications &standard();
 
