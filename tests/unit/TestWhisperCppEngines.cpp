@@ -9,12 +9,14 @@
 #include "platform/engines/WhisperCppWhisperKitPackage.h"
 #include "support/SettingsStore.h"
 
-#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 namespace {
 
@@ -38,6 +40,118 @@ void serve(LoopbackHttpServer &hub, const QString &path, const QByteArray &body)
             return LoopbackHttpServer::Response::inPieces(body, 4096, 1);
         return LoopbackHttpServer::Response::text("not found", 404);
     });
+}
+
+// The test model grown to widths that fit q8_0's 32-value blocks (state, channels and prediction
+// width 32), with the same layout and vocabulary and small pseudo-random weights, so that its
+// conversion really quantises.
+QByteArray widenedParakeetModel()
+{
+    const QByteArray tiny = contentsOf(parakeetModel);
+    QDataStream in(tiny);
+    in.setByteOrder(QDataStream::LittleEndian);
+    quint32 magic = 0;
+    qint32 header[15];
+    in >> magic;
+    for (qint32 &value : header)
+        in >> value;
+    // The filter bank, window, durations and vocabulary stay as they are.
+    const qsizetype preambleStart = 4 + 15 * 4;
+    qint32 mels = 0, bins = 0, window = 0, tokens = 0, length = 0;
+    in >> mels >> bins;
+    in.skipRawData(mels * bins * 4);
+    in >> window;
+    in.skipRawData(window * 4 + header[13] * 4);
+    in >> tokens;
+    for (qint32 token = 0; token < tokens; ++token) {
+        in >> length;
+        in.skipRawData(length);
+    }
+    const qsizetype preambleEnd = in.device()->pos();
+
+    const qint32 state = 32, channels = 16, prediction = 32, heads = header[3];
+    const qint32 features = header[5] / header[8] * channels;
+    const qint32 vocabulary = header[0] + 1, jointOut = vocabulary + header[13];
+    header[2] = state;
+    header[9] = channels;
+    header[11] = prediction;
+    const QList<QPair<QByteArray, QList<qint32>>> shapes = {
+            {"encoder.pre_encode.out.weight", {features, state}},
+            {"encoder.pre_encode.out.bias", {state}},
+            {"encoder.pre_encode.conv.0.weight", {3, 3, 1, channels}},
+            {"encoder.pre_encode.conv.0.bias", {1, 1, channels, 1}},
+            {"encoder.pre_encode.conv.2.weight", {3, 3, 1, channels}},
+            {"encoder.pre_encode.conv.2.bias", {1, 1, channels, 1}},
+            {"encoder.pre_encode.conv.3.weight", {1, 1, channels, channels}},
+            {"encoder.pre_encode.conv.3.bias", {1, 1, channels, 1}},
+            {"encoder.pre_encode.conv.5.weight", {3, 3, 1, channels}},
+            {"encoder.pre_encode.conv.5.bias", {1, 1, channels, 1}},
+            {"encoder.pre_encode.conv.6.weight", {1, 1, channels, channels}},
+            {"encoder.pre_encode.conv.6.bias", {1, 1, channels, 1}},
+            {"encoder.layers.0.norm_feed_forward1.weight", {state}},
+            {"encoder.layers.0.norm_feed_forward1.bias", {state}},
+            {"encoder.layers.0.feed_forward1.linear1.weight", {state, 4 * state}},
+            {"encoder.layers.0.feed_forward1.linear2.weight", {4 * state, state}},
+            {"encoder.layers.0.norm_conv.weight", {state}},
+            {"encoder.layers.0.norm_conv.bias", {state}},
+            {"encoder.layers.0.conv.pointwise_conv1.weight", {state, 2 * state}},
+            {"encoder.layers.0.conv.depthwise_conv.weight", {header[10], state}},
+            {"encoder.layers.0.conv.batch_norm.weight", {state}},
+            {"encoder.layers.0.conv.batch_norm.bias", {state}},
+            {"encoder.layers.0.conv.batch_norm.running_mean", {state}},
+            {"encoder.layers.0.conv.batch_norm.running_var", {state}},
+            {"encoder.layers.0.conv.batch_norm.num_batches_tracked", {1}},
+            {"encoder.layers.0.conv.pointwise_conv2.weight", {state, state}},
+            {"encoder.layers.0.norm_self_att.weight", {state}},
+            {"encoder.layers.0.norm_self_att.bias", {state}},
+            {"encoder.layers.0.self_attn.pos_bias_u", {state / heads, heads}},
+            {"encoder.layers.0.self_attn.pos_bias_v", {state / heads, heads}},
+            {"encoder.layers.0.self_attn.linear_q.weight", {state, state}},
+            {"encoder.layers.0.self_attn.linear_k.weight", {state, state}},
+            {"encoder.layers.0.self_attn.linear_v.weight", {state, state}},
+            {"encoder.layers.0.self_attn.linear_out.weight", {state, state}},
+            {"encoder.layers.0.self_attn.linear_pos.weight", {state, state}},
+            {"encoder.layers.0.norm_feed_forward2.weight", {state}},
+            {"encoder.layers.0.norm_feed_forward2.bias", {state}},
+            {"encoder.layers.0.feed_forward2.linear1.weight", {state, 4 * state}},
+            {"encoder.layers.0.feed_forward2.linear2.weight", {4 * state, state}},
+            {"encoder.layers.0.norm_out.weight", {state}},
+            {"encoder.layers.0.norm_out.bias", {state}},
+            {"decoder.prediction.embed.weight", {prediction, vocabulary}},
+            {"decoder.prediction.dec_rnn.lstm.weight_ih_l0", {prediction, 4 * prediction}},
+            {"decoder.prediction.dec_rnn.lstm.weight_hh_l0", {prediction, 4 * prediction}},
+            {"decoder.prediction.dec_rnn.lstm.bias_h_l0", {4 * prediction}},
+            {"joint.pred.weight", {prediction, prediction}},
+            {"joint.pred.bias", {prediction}},
+            {"joint.enc.weight", {state, prediction}},
+            {"joint.enc.bias", {prediction}},
+            {"joint.joint_net.2.weight", {prediction, jointOut}},
+            {"joint.joint_net.2.bias", {jointOut}},
+    };
+
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out << magic;
+    for (qint32 value : header)
+        out << value;
+    out.writeRawData(tiny.constData() + preambleStart, int(preambleEnd - preambleStart));
+    quint32 seed = 1;
+    for (const auto &[name, extent] : shapes) {
+        out << qint32(extent.size()) << qint32(name.size()) << qint32(0);
+        qint64 count = 1;
+        for (qint32 value : extent) {
+            out << value;
+            count *= value;
+        }
+        out.writeRawData(name.constData(), int(name.size()));
+        for (qint64 i = 0; i < count; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            out << (float(seed >> 8) / float(1 << 24) - 0.5f) * 0.2f;
+        }
+    }
+    return bytes;
 }
 
 QStringList filesIn(const QString &folder)
@@ -122,6 +236,39 @@ private Q_SLOTS:
         QVERIFY(secondEvents.isEmpty());
         QCOMPARE(QFileInfo(converted).lastModified(), convertedAt);
         QCOMPARE(filesIn(folder), expectedFiles);
+    }
+
+    void parakeetLoadsAndRunsAModelConvertedTo8Bit()
+    {
+        const QString folder = m_directory.filePath(QStringLiteral("widened/parakeet"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray widened = widenedParakeetModel();
+        {
+            QFile source(QDir(folder).filePath(WhisperCppParakeetPackage::sourceFileName()));
+            QVERIFY(source.open(QIODevice::WriteOnly));
+            QCOMPARE(source.write(widened), widened.size());
+        }
+        SettingsStore settings(m_directory.filePath(QStringLiteral("widened.json")));
+        ParakeetBackend backend(SpeechSettings(settings),
+                                std::make_shared<WhisperCppParakeetPackage>(folder, QUrl()));
+        const auto prewarm = awaitTask(backend.prewarm({}));
+        QVERIFY(prewarm.succeeded());
+        QVERIFY(backend.hasLoadedModel());
+
+        // The file libparakeet loaded has q8_0 weights: the header says so, and it is smaller.
+        const QByteArray converted =
+                contentsOf(QDir(folder).filePath(WhisperCppParakeetPackage::convertedFileName()));
+        qint32 ftype = 0;
+        std::memcpy(&ftype, converted.constData() + 4 + 6 * 4, sizeof ftype);
+        QCOMPARE(ftype, 2007); // quantisation version 2, mostly q8_0
+        QVERIFY(converted.size() < widened.size() / 2);
+
+        const auto transcription = awaitTask(backend.transcribe(m_speech));
+        if (!transcription.succeeded()) {
+            const auto error = transcription.errorAs<STTError>();
+            QVERIFY(error);
+            QCOMPARE(error->errorCase(), STTError::Case::transcriptionEmpty);
+        }
     }
 
     void parakeetRecognitionFailuresAreThrown()

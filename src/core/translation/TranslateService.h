@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/translation/TranslateProvider.h"
+#include "core/translation/Translating.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@ class SettingsStore;
 //
 // Main thread; translations may interleave at their suspension points and do not influence each
 // other. Providers are asked one after another, never in parallel.
-class TranslateService
+class TranslateService : public Translating
 {
 public:
     // Gives the raw priority text, read afresh for every translation.
@@ -32,7 +33,7 @@ public:
 
     // Throws TranslateError::noProviderAvailable when no named provider is available, else the
     // last tried provider's error.
-    QCoro::Task<QString> translate(QString text, QString targetLanguage);
+    QCoro::Task<QString> translate(QString text, QString targetLanguage) override;
 
     // The priority text as identifiers: split on ",", trimmed, lower case, blanks dropped;
     // "deepl", "llm" when nothing is left.

@@ -2,6 +2,7 @@
 
 #include "models/STTError.h"
 #include "models/SpeechEngineError.h"
+#include "platform/engines/EngineRecognition.h"
 #include "platform/engines/WaveSamples.h"
 #include "platform/engines/WhisperCppParakeetModels.h"
 
@@ -33,12 +34,7 @@ public:
     std::shared_ptr<StateHolder> holder = std::make_shared<StateHolder>();
 };
 
-struct Recognition
-{
-    QString text;
-    std::optional<SpeechEngineError> audioFailure;
-    std::optional<QString> recognitionFailure;
-};
+using Recognition = EngineRecognition<QString>;
 
 Recognition recognise(const QString &wavPath, const std::shared_ptr<StateHolder> &holder)
 {
@@ -69,7 +65,7 @@ Recognition recognise(const QString &wavPath, const std::shared_ptr<StateHolder>
     const int segments = parakeet_full_n_segments_from_state(holder->state);
     for (int segment = 0; segment < segments; ++segment)
         text += parakeet_full_get_segment_text_from_state(holder->state, segment);
-    outcome.text = QString::fromStdString(text);
+    outcome.result = QString::fromStdString(text);
     return outcome;
 }
 
@@ -105,9 +101,5 @@ QCoro::Task<QString> WhisperCppParakeetManager::transcribe(QString wavPath, Deco
     QFuture<Recognition> work =
             QtConcurrent::run([wavPath, holder] { return recognise(wavPath, holder); });
     const Recognition outcome = co_await work;
-    if (outcome.audioFailure)
-        throw *outcome.audioFailure;
-    if (outcome.recognitionFailure)
-        throw STTError::whisperFailed(*outcome.recognitionFailure);
-    co_return outcome.text;
+    co_return outcome.resultOrThrow();
 }

@@ -2,6 +2,7 @@
 
 #include "models/STTError.h"
 #include "models/SpeechEngineError.h"
+#include "platform/engines/EngineRecognition.h"
 #include "platform/engines/WaveSamples.h"
 
 #include <whisper.h>
@@ -18,14 +19,7 @@ struct WhisperCppWhisperKit::Model
 };
 
 namespace {
-
-struct Recognition
-{
-    QStringList texts;
-    std::optional<SpeechEngineError> audioFailure;
-    std::optional<QString> recognitionFailure;
-};
-
+using Recognition = EngineRecognition<QStringList>;
 } // namespace
 
 WhisperCppWhisperKit::WhisperCppWhisperKit(whisper_context *context)
@@ -66,14 +60,10 @@ QCoro::Task<QStringList> WhisperCppWhisperKit::transcribe(QString audioPath)
             qsizetype leading = 0;
             while (leading < text.size() && text.at(leading).isSpace())
                 ++leading;
-            outcome.texts << text.mid(leading);
+            outcome.result << text.mid(leading);
         }
         return outcome;
     });
     const Recognition outcome = co_await work;
-    if (outcome.audioFailure)
-        throw *outcome.audioFailure;
-    if (outcome.recognitionFailure)
-        throw STTError::whisperFailed(*outcome.recognitionFailure);
-    co_return outcome.texts;
+    co_return outcome.resultOrThrow();
 }

@@ -1,0 +1,170 @@
+#include "app/MenuBarExtra.h"
+
+#include "app/SymbolIcon.h"
+#include "app/WindowActivation.h"
+#include "support/Localization.h"
+#include "support/LocalizationManager.h"
+#include "support/Logging.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+Q_LOGGING_CATEGORY(lcMenuBar, "Vexlo.menubar")
+
+QUrl MenuBarExtra::menuBarView()
+{
+    return QUrl(QStringLiteral("qrc:/Vexlo/menubar/MenuBarView.qml"));
+}
+
+MenuBarExtra::MenuBarExtra(Commands commands, QObject *parent)
+    : QObject(parent), m_commands(std::move(commands)),
+      m_trayIcon(std::make_unique<QSystemTrayIcon>()), m_menu(std::make_unique<QMenu>())
+{
+    setRecordingState(RecordingState::idle());
+    m_trayIcon->setContextMenu(m_menu.get());
+    connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    togglePopover();
+            });
+    LocalizationManager &localization = LocalizationManager::shared();
+    connect(&localization, &LocalizationManager::languageChanged, this, &MenuBarExtra::retranslate);
+    connect(&localization, &LocalizationManager::bundleChanged, this, &MenuBarExtra::retranslate);
+    retranslate();
+}
+
+MenuBarExtra::~MenuBarExtra() = default;
+
+void MenuBarExtra::setViewEnvironment(const QList<QQmlContext::PropertyPair> &objects)
+{
+    m_viewEnvironment = objects;
+}
+
+void MenuBarExtra::setRecordingState(const RecordingState &state)
+{
+    const QString symbol = state.statusIcon();
+    if (symbol == m_statusSymbol)
+        return;
+    m_statusSymbol = symbol;
+    m_trayIcon->setIcon(SymbolIcon::icon(symbol));
+    Q_EMIT statusSymbolChanged();
+}
+
+void MenuBarExtra::show()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        Log::info(
+                lcMenuBar,
+                QStringLiteral("This session has no system tray; the menu-bar icon is not shown"));
+    m_trayIcon->show();
+}
+
+void MenuBarExtra::retranslate()
+{
+    m_trayIcon->setToolTip(L("Vexlo"));
+    m_menu->clear();
+    m_menu->addAction(L("menubar.dashboard"), this, &MenuBarExtra::openDashboard);
+    m_menu->addAction(L("menubar.settings"), this, &MenuBarExtra::openSettings);
+    m_menu->addAction(L("menubar.updates"), this, &MenuBarExtra::checkForUpdates);
+    m_menu->addSeparator();
+    m_menu->addAction(L("menubar.quit"), this, &MenuBarExtra::quit);
+}
+
+QQuickWindow *MenuBarExtra::popover() const
+{
+    return m_popover && m_popover->isVisible() ? m_popover.get() : nullptr;
+}
+
+void MenuBarExtra::togglePopover()
+{
+    if (popover())
+        m_popover->hide();
+    else
+        showPopover();
+}
+
+void MenuBarExtra::showPopover()
+{
+    if (!m_popover) {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_popover = std::make_unique<QQuickView>(m_engine.get(), nullptr);
+        m_popover->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        m_popover->setTitle(L("Vexlo"));
+        m_popover->setResizeMode(QQuickView::SizeViewToRootObject);
+        auto *context = new QQmlContext(m_engine->rootContext(), m_popover.get());
+        QList<QQmlContext::PropertyPair> properties = m_viewEnvironment;
+        properties.append({QStringLiteral("menuBar"), QVariant::fromValue<QObject *>(this)});
+        context->setContextProperties(properties);
+        auto *component = new QQmlComponent(m_engine.get(), menuBarView(),
+                                            QQmlComponent::PreferSynchronous, m_popover.get());
+        QObject *root = component->isReady() ? component->create(context) : nullptr;
+        if (!root) {
+            Log::error(lcMenuBar,
+                       QStringLiteral("The menu-bar view cannot be shown: %1")
+                               .arg(component->errorString().trimmed()));
+            m_popover.reset();
+            m_engine.reset();
+            return;
+        }
+        m_popover->setContent(menuBarView(), component, root);
+        // Like a popover: it goes away when the user turns to something else.
+        connect(m_popover.get(), &QWindow::activeChanged, this, [this] {
+            if (m_popover && !m_popover->isActive() && m_popover->isVisible())
+                m_popover->hide();
+        });
+    }
+    placePopover();
+    WindowActivation::activate(*m_popover);
+}
+
+void MenuBarExtra::placePopover()
+{
+    // Below (or above) the tray icon where the tray says where it is, else at the pointer.
+    const QRect icon = m_trayIcon->geometry();
+    const QPoint anchor = icon.isValid() ? icon.center() : QCursor::pos();
+    const QScreen *screen = QGuiApplication::screenAt(anchor);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    QRect frame(QPoint(), m_popover->size());
+    frame.moveTopLeft(QPoint(anchor.x() - frame.width() / 2,
+                             icon.isValid() ? icon.bottom() + 4 : anchor.y() + 8));
+    if (available.isValid()) {
+        if (frame.bottom() > available.bottom())
+            frame.moveBottom((icon.isValid() ? icon.top() : anchor.y()) - 4);
+        frame.moveLeft(qBound(available.left(), frame.left(), available.right() - frame.width()));
+        frame.moveTop(qBound(available.top(), frame.top(), available.bottom() - frame.height()));
+    }
+    m_popover->setPosition(frame.topLeft());
+}
+
+void MenuBarExtra::openDashboard()
+{
+    if (m_commands.openDashboard)
+        m_commands.openDashboard();
+}
+
+void MenuBarExtra::openSettings()
+{
+    if (m_commands.openSettings)
+        m_commands.openSettings();
+}
+
+void MenuBarExtra::checkForUpdates()
+{
+    if (m_commands.checkForUpdates)
+        m_commands.checkForUpdates();
+}
+
+void MenuBarExtra::quit()
+{
+    if (m_commands.quit)
+        m_commands.quit();
+}

@@ -1,0 +1,257 @@
+#include "BuildConfig.h"
+#include "DesktopWindows.h"
+#include "QuickItems.h"
+#include "TestWindow.h"
+#include "app/WindowCoordinator.h"
+#include "app/WindowFrameAutosave.h"
+#include "models/LaunchSettings.h"
+#include "support/SettingsStore.h"
+#include "ui/QmlModule.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString lastSeenKey = QStringLiteral("last_seen_version");
+
+WhatsNewRelease release()
+{
+    return {QStringLiteral("1.0.0"),
+            QStringLiteral("whatsnew.v1_0_0.headline"),
+            {{QUuid::createUuid(), QStringLiteral("sparkles"), QStringLiteral("whatsnew.v1.t"),
+              QStringLiteral("whatsnew.v1.x")}}};
+}
+
+} // namespace
+
+class TestWindowCoordinator : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<LaunchSettings> m_launchSettings;
+    std::unique_ptr<WindowCoordinator> m_coordinator;
+    DesktopWindows m_desktop;
+
+    WindowCoordinator &restart()
+    {
+        m_coordinator.reset();
+        m_coordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, *m_store);
+        return *m_coordinator;
+    }
+
+    QList<DesktopWindows::Window> ourWindows()
+    {
+        return m_desktop.withTitle(QStringLiteral("Vexlo"), QCoreApplication::applicationPid());
+    }
+
+    // Until the window manager shows exactly this window of ours, and it has the focus.
+    bool isTheOneActiveWindow(QQuickWindow *window)
+    {
+        return QTest::qWaitFor([&] {
+            const auto windows = ourWindows();
+            return windows.size() == 1 && windows[0].id == window->winId()
+                    && m_desktop.activeWindow() == window->winId() && window->isActive();
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QmlModule::registerTypes();
+        QVERIFY(m_desktop.isValid());
+    }
+
+    void init()
+    {
+        static int number = 0;
+        m_store = std::make_unique<SettingsStore>(
+                m_folder.filePath(QStringLiteral("settings-%1.json").arg(++number)));
+        m_launchSettings = std::make_unique<LaunchSettings>(*m_store);
+        restart();
+    }
+
+    void cleanup()
+    {
+        m_coordinator.reset();
+        QTRY_VERIFY(ourWindows().isEmpty());
+    }
+
+    void dashboardIsReusedAndActivated()
+    {
+        TestWindow other;
+        QVERIFY(other.start());
+        const auto otherWindows = m_desktop.clients(other.processId());
+        QCOMPARE(otherWindows.size(), 1);
+
+        m_coordinator->openDashboard();
+        QQuickWindow *dashboard = m_coordinator->dashboardWindow();
+        QVERIFY(dashboard);
+        QVERIFY(isTheOneActiveWindow(dashboard));
+        QCOMPARE(dashboard->title(), QStringLiteral("Vexlo"));
+        QCOMPARE(m_desktop.geometry(dashboard->winId()).size(), QSize(840, 620));
+        // Centred on the very first opening.
+        const QRect available = dashboard->screen()->availableGeometry();
+        const QPoint offset = m_desktop.geometry(dashboard->winId()).center() - available.center();
+        QVERIFY2(offset.manhattanLength() < 60,
+                 qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+
+        // Another application in front; a second request brings the same window back.
+        m_desktop.requestActivation(otherWindows[0].id);
+        QTRY_COMPARE(m_desktop.activeWindow(), otherWindows[0].id);
+        m_coordinator->openDashboard();
+        m_coordinator->openDashboard();
+        QCOMPARE(m_coordinator->dashboardWindow(), dashboard);
+        QVERIFY(isTheOneActiveWindow(dashboard));
+    }
+
+    void minimisedDashboardComesBack()
+    {
+        m_coordinator->openDashboard();
+        QQuickWindow *dashboard = m_coordinator->dashboardWindow();
+        QVERIFY(isTheOneActiveWindow(dashboard));
+        dashboard->showMinimized();
+        QTRY_VERIFY(m_desktop.activeWindow() != dashboard->winId());
+
+        m_coordinator->openDashboard();
+        QCOMPARE(m_coordinator->dashboardWindow(), dashboard);
+        QVERIFY(isTheOneActiveWindow(dashboard));
+        QVERIFY(!(dashboard->windowStates() & Qt::WindowMinimized));
+    }
+
+    void dashboardFrameSurvivesCloseAndRestart()
+    {
+        m_coordinator->openDashboard();
+        QPointer<QQuickWindow> dashboard = m_coordinator->dashboardWindow();
+        QVERIFY(isTheOneActiveWindow(dashboard));
+        const QRect chosen(210, 160, 900, 700);
+        dashboard->setGeometry(chosen);
+        QTRY_COMPARE(m_desktop.geometry(dashboard->winId()), chosen);
+        QTRY_COMPARE(
+                WindowFrameAutosave::savedFrame(*m_store, QStringLiteral("VexloDashboardWindow")),
+                std::optional<QRect>(chosen));
+
+        // Closed from its title bar: the reference empties, the next request builds a new window.
+        m_desktop.requestClose(dashboard->winId());
+        QTRY_VERIFY(!dashboard);
+        QVERIFY(!m_coordinator->dashboardWindow());
+        QTRY_VERIFY(ourWindows().isEmpty());
+        m_coordinator->openDashboard();
+        QVERIFY(isTheOneActiveWindow(m_coordinator->dashboardWindow()));
+        QTRY_COMPARE(m_desktop.geometry(m_coordinator->dashboardWindow()->winId()), chosen);
+
+        // A restart of the application: a new coordinator over the same settings.
+        restart().openDashboard();
+        QVERIFY(isTheOneActiveWindow(m_coordinator->dashboardWindow()));
+        QTRY_COMPARE(m_desktop.geometry(m_coordinator->dashboardWindow()->winId()), chosen);
+    }
+
+    void frameOffEveryScreenIsCentred()
+    {
+        m_store->setValue(WindowFrameAutosave::settingsKey(QStringLiteral("VexloDashboardWindow")),
+                          QStringLiteral("9000 9000 840 620"));
+        m_coordinator->openDashboard();
+        QQuickWindow *dashboard = m_coordinator->dashboardWindow();
+        QVERIFY(isTheOneActiveWindow(dashboard));
+        QVERIFY(dashboard->screen()->availableGeometry().contains(
+                m_desktop.geometry(dashboard->winId())));
+    }
+
+    void finishingOnboardingOpensTheDashboard()
+    {
+        m_coordinator->launchJourney().presentInitialWindow();
+        QQuickWindow *onboarding = m_coordinator->onboardingWindow();
+        QVERIFY(onboarding);
+        QVERIFY(isTheOneActiveWindow(onboarding));
+        QCOMPARE(m_desktop.geometry(onboarding->winId()).size(), QSize(1040, 740));
+        QCOMPARE(onboarding->minimumSize(), QSize(920, 660));
+        QVERIFY(onboarding->flags() & Qt::WindowMaximizeButtonHint);
+        QVERIFY(!(onboarding->flags() & Qt::WindowMinimizeButtonHint));
+        // Asked again while it is up: the same window.
+        m_coordinator->launchJourney().presentInitialWindow();
+        QCOMPARE(m_coordinator->onboardingWindow(), onboarding);
+
+        QVERIFY(QuickItems::click(onboarding, QStringLiteral("completeButton")));
+        QTRY_VERIFY(!m_coordinator->onboardingWindow());
+        QVERIFY(m_launchSettings->onboardingCompleted());
+        QCOMPARE(m_launchSettings->lastSeenVersion(),
+                 std::optional<QString>(QStringLiteral(VEXLO_MARKETING_VERSION)));
+        QVERIFY(m_coordinator->dashboardWindow());
+        QVERIFY(isTheOneActiveWindow(m_coordinator->dashboardWindow()));
+    }
+
+    void closingOnboardingRecordsNothing()
+    {
+        m_coordinator->launchJourney().presentInitialWindow();
+        QPointer<QQuickWindow> onboarding = m_coordinator->onboardingWindow();
+        QVERIFY(isTheOneActiveWindow(onboarding));
+        m_desktop.requestClose(onboarding->winId());
+        QTRY_VERIFY(!onboarding);
+        QTest::qWait(100);
+        QVERIFY(m_store->storedKeys().isEmpty());
+        QVERIFY(!m_coordinator->dashboardWindow());
+
+        // The application opened again: onboarding once more.
+        m_coordinator->launchJourney().presentInitialWindow();
+        QVERIFY(m_coordinator->onboardingWindow());
+        QVERIFY(isTheOneActiveWindow(m_coordinator->onboardingWindow()));
+    }
+
+    void whatsNewEnds_data()
+    {
+        QTest::addColumn<bool>("fromItsButton");
+        QTest::newRow("dismissed from the view") << true;
+        QTest::newRow("closed from the title bar") << false;
+    }
+
+    void whatsNewEnds()
+    {
+        QFETCH(bool, fromItsButton);
+        m_launchSettings->setLastSeenVersion(QStringLiteral("0.9.0"));
+        int lastSeenWrites = 0;
+        connect(m_store.get(), &SettingsStore::changed, this,
+                [&](const QString &key) { lastSeenWrites += key == lastSeenKey; });
+
+        const LaunchPresentationAdapter &presentation =
+                m_coordinator->launchJourney().presentation();
+        presentation.showWhatsNew(release());
+        QPointer<QQuickWindow> whatsNew = m_coordinator->whatsNewWindow();
+        QVERIFY(isTheOneActiveWindow(whatsNew));
+        QCOMPARE(m_desktop.geometry(whatsNew->winId()).size(), QSize(560, 640));
+        QCOMPARE(whatsNew->minimumSize(), QSize(560, 640));
+        QCOMPARE(whatsNew->maximumSize(), QSize(560, 640));
+        QVERIFY(!(whatsNew->flags() & Qt::WindowMinimizeButtonHint));
+        // Asked again while it is up: brought forward, no second close observer.
+        presentation.showWhatsNew(release());
+        QCOMPARE(m_coordinator->whatsNewWindow(), whatsNew.data());
+
+        if (fromItsButton)
+            QVERIFY(QuickItems::click(whatsNew, QStringLiteral("dismissButton")));
+        else
+            m_desktop.requestClose(whatsNew->winId());
+        QTRY_VERIFY(!whatsNew);
+        QTRY_COMPARE(m_launchSettings->lastSeenVersion(),
+                     std::optional<QString>(QStringLiteral("1.0.0")));
+        QTest::qWait(100);
+        QCOMPARE(lastSeenWrites, 1);
+        QVERIFY(!m_coordinator->whatsNewWindow());
+        if (fromItsButton) {
+            QVERIFY(m_coordinator->dashboardWindow());
+            QVERIFY(isTheOneActiveWindow(m_coordinator->dashboardWindow()));
+        } else {
+            QVERIFY(!m_coordinator->dashboardWindow());
+            QVERIFY(ourWindows().isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestWindowCoordinator)
+#include "TestWindowCoordinator.moc"
