@@ -141,12 +141,6 @@ AppWindow *WindowCoordinator::makeAppWindow(const QSize &size, Qt::WindowFlags f
     return new AppWindow(m_engine, size, flags);
 }
 
-void WindowCoordinator::present(AppWindow *window)
-{
-    WindowActivation::activate(*window);
-    Q_EMIT windowOpened(window);
-}
-
 void WindowCoordinator::openDashboard()
 {
     if (bringForward(m_dashboardWindow))
@@ -157,7 +151,7 @@ void WindowCoordinator::openDashboard()
     if (!autosave->restore())
         centre(*window);
     m_dashboardWindow = window;
-    present(window);
+    WindowActivation::activate(*window);
 }
 
 void WindowCoordinator::showOnboardingWindow()
@@ -182,7 +176,7 @@ void WindowCoordinator::showOnboardingWindow()
     window->setMinimumSize(QSize(920, 660));
     centre(*window);
     m_onboardingWindow = window;
-    present(window);
+    WindowActivation::activate(*window);
 }
 
 void WindowCoordinator::showWhatsNewWindow(const WhatsNewRelease &release)
@@ -209,7 +203,7 @@ void WindowCoordinator::showWhatsNewWindow(const WhatsNewRelease &release)
     window->setMaximumSize(window->size());
     centre(*window);
     m_whatsNewWindow = window;
-    present(window);
+    WindowActivation::activate(*window);
 
     if (m_whatsNewCloseObserver)
         disconnect(*m_whatsNewCloseObserver);

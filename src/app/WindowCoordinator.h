@@ -52,12 +52,6 @@ public:
     QQuickWindow *onboardingWindow() const;
     QQuickWindow *whatsNewWindow() const;
 
-    QQmlEngine &engine() { return m_engine; }
-
-Q_SIGNALS:
-    // A window was built and shown (tests and the entry's key commands follow the windows).
-    void windowOpened(QQuickWindow *window);
-
 private:
     void showOnboardingWindow();
     void showWhatsNewWindow(const WhatsNewRelease &release);
@@ -65,7 +59,6 @@ private:
     void dismissWhatsNew(bool openDashboardAfterwards);
 
     AppWindow *makeAppWindow(const QSize &size, Qt::WindowFlags flags);
-    void present(AppWindow *window);
 
     LaunchSettings &m_launchSettings;
     SettingsStore &m_store;

@@ -1,6 +1,8 @@
 #include "BuildConfig.h"
+#include "app/VexloApp.h"
 #include "core/AppVersion.h"
 #include "support/Logging.h"
+#include "ui/QmlModule.h"
 
 #include <QApplication>
 
@@ -25,5 +27,10 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     // Closing windows never quits; the app ends from its menu.
     application.setQuitOnLastWindowClosed(false);
+    QmlModule::registerTypes();
+
+    VexloApp app(QApplication::arguments());
+    if (const std::optional<int> status = app.exitStatus())
+        return *status;
     return application.exec();
 }

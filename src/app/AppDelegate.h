@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+// Finishes the start-up once the event loop runs, and answers when the application is started
+// again. Closing windows never ends the process; only the quit command does. Main thread only.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    // The notification that asks for the first window (the container observes it).
+    static QString openDashboardNotification() { return QStringLiteral("Vexlo.openDashboard"); }
+    // How long after launching the first window is asked for.
+    static constexpr int openDashboardDelayMs = 100;
+
+    explicit AppDelegate(const QStringList &arguments, QObject *parent = nullptr);
+
+    // The self-tests that run after the container, the fonts, then the open-dashboard
+    // notification a tenth of a second later.
+    void applicationDidFinishLaunching();
+    // Posts the open-dashboard notification in the next pass of the event loop, whether or not a
+    // window is visible; the application handles every reopen itself.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+
+Q_SIGNALS:
+    // The open-dashboard notification was posted.
+    void openDashboardPosted();
+
+private:
+    void postOpenDashboard();
+
+    QStringList m_arguments;
+};

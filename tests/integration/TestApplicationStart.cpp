@@ -1,0 +1,177 @@
+#include "BuildConfig.h"
+#include "DesktopWindows.h"
+#include "FakeTrayHost.h"
+#include "TestWindow.h"
+#include "support/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+// The application as the user starts it: the vexlo program in the test session, with the
+// settings of this test's fresh home.
+class TestApplicationStart : public QObject
+{
+    Q_OBJECT
+
+private:
+    DesktopWindows m_desktop;
+    QProcess m_app;
+
+    static QString program()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/vexlo");
+    }
+
+    static void skipOnboarding()
+    {
+        SettingsStore store;
+        store.setValue(QStringLiteral("onboarding_completed"), true);
+        store.setValue(QStringLiteral("last_seen_version"), QStringLiteral(VEXLO_MARKETING_VERSION));
+    }
+
+    QList<DesktopWindows::Window> vexloWindows(qint64 processId = -1)
+    {
+        return m_desktop.withTitle(QStringLiteral("Vexlo"), processId);
+    }
+
+    // Starts the application and waits for its one window.
+    bool start(DesktopWindows::Window *window = nullptr, qint64 *elapsedMs = nullptr)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_app.start(program(), {});
+        if (!m_app.waitForStarted())
+            return false;
+        if (!QTest::qWaitFor([&] { return vexloWindows(m_app.processId()).size() == 1; }, 10000))
+            return false;
+        if (elapsedMs)
+            *elapsedMs = clock.elapsed();
+        if (window)
+            *window = vexloWindows(m_app.processId()).first();
+        return true;
+    }
+
+    // A second start from the command line; its exit status.
+    static int startAgain()
+    {
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.start(program(), {});
+        if (!second.waitForFinished(10000)) {
+            second.kill();
+            second.waitForFinished();
+            return -1;
+        }
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    void stop()
+    {
+        if (m_app.state() == QProcess::NotRunning)
+            return;
+        m_app.terminate();
+        if (!m_app.waitForFinished(5000)) {
+            m_app.kill();
+            m_app.waitForFinished();
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_desktop.isValid()); }
+
+    void init() { QFile::remove(SettingsStore::defaultFilePath()); }
+
+    void cleanup()
+    {
+        stop();
+        QTRY_VERIFY(vexloWindows().isEmpty());
+    }
+
+    void firstStartShowsOneWindow()
+    {
+        DesktopWindows::Window window;
+        qint64 elapsed = 0;
+        QVERIFY(start(&window, &elapsed));
+        qInfo("The first window was up after %lld ms", elapsed);
+        // About a second; the machine runs other tests at the same time.
+        QVERIFY2(elapsed < 4000, qPrintable(QString::number(elapsed)));
+        QTest::qWait(700);
+        QCOMPARE(vexloWindows().size(), 1);
+        // The first start ever shows onboarding.
+        QCOMPARE(m_desktop.geometry(window.id).size(), QSize(1040, 740));
+    }
+
+    void secondStartRaisesTheFirst()
+    {
+        skipOnboarding();
+        DesktopWindows::Window window;
+        QVERIFY(start(&window));
+        QCOMPARE(m_desktop.geometry(window.id).size(), QSize(840, 620));
+        TestWindow other;
+        QVERIFY(other.start());
+        QTRY_VERIFY(m_desktop.activeWindow() != window.id);
+
+        QCOMPARE(startAgain(), 0);
+        QTRY_COMPARE(m_desktop.activeWindow(), window.id);
+        QCOMPARE(vexloWindows().size(), 1);
+        QCOMPARE(vexloWindows().first().id, window.id);
+        QCOMPARE(m_app.state(), QProcess::Running);
+    }
+
+    void closingLeavesTheApplicationAndItsTrayIcon()
+    {
+        FakeTrayHost tray;
+        QVERIFY(tray.isValid());
+        DesktopWindows::Window window;
+        QVERIFY(start(&window));
+        QTRY_COMPARE(tray.registeredItems().size(), 1);
+        const QString item = tray.registeredItems().first();
+        QCOMPARE(tray.ownerProcessId(item), m_app.processId());
+
+        m_desktop.requestClose(window.id);
+        QTRY_VERIFY(vexloWindows().isEmpty());
+        QTest::qWait(1000);
+        QCOMPARE(m_app.state(), QProcess::Running);
+        QCOMPARE(tray.ownerProcessId(item), m_app.processId());
+        QCOMPARE(tray.registeredItems().size(), 1);
+        QCOMPARE(tray.itemProperty(item, QStringLiteral("Status")).toString(),
+                 QStringLiteral("Active"));
+        QVERIFY(tray.itemProperty(item, QStringLiteral("IconPixmap")).isValid());
+
+        // The window comes back when the application is started again.
+        QCOMPARE(startAgain(), 0);
+        QTRY_COMPARE(vexloWindows(m_app.processId()).size(), 1);
+    }
+
+    void dashboardFrameSurvivesCloseAndRestart()
+    {
+        skipOnboarding();
+        DesktopWindows::Window window;
+        QVERIFY(start(&window));
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowsize"), QString::number(window.id),
+                           QStringLiteral("900"), QStringLiteral("700"),
+                           QStringLiteral("windowmove"), QString::number(window.id),
+                           QStringLiteral("230"), QStringLiteral("140")});
+        QTRY_COMPARE(m_desktop.geometry(window.id).size(), QSize(900, 700));
+        const QRect moved = m_desktop.geometry(window.id);
+        QTest::qWait(600); // saved a moment after the last change
+
+        m_desktop.requestClose(window.id);
+        QTRY_VERIFY(vexloWindows().isEmpty());
+        QCOMPARE(startAgain(), 0);
+        QTRY_COMPARE(vexloWindows(m_app.processId()).size(), 1);
+        QTRY_COMPARE(m_desktop.geometry(vexloWindows().first().id), moved);
+
+        stop();
+        QTRY_VERIFY(vexloWindows().isEmpty());
+        QVERIFY(start(&window));
+        QTRY_COMPARE(m_desktop.geometry(window.id), moved);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApplicationStart)
+#include "TestApplicationStart.moc"
