@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/SelfTests.h"
 #include "platform/desktop/QuibFontRegistrar.h"
 
 #include <QTimer>
@@ -10,6 +11,9 @@ AppDelegate::AppDelegate(const QStringList &arguments, QObject *parent)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    // The shortcut self-test ends the process here; the speech and language-model tests start
+    // their tasks and the launch goes on while they run.
+    SelfTests::runAfterLaunch(m_arguments, m_shortcuts);
     QuibFontRegistrar::registerFonts();
     // A Linux application has no activation policy to change: it is a regular application with
     // its windows in the task bar from the start.

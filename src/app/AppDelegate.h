@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
+class GlobalShortcuts;
+
 // Finishes the start-up once the event loop runs, and answers when the application is started
 // again. Closing windows never ends the process; only the quit command does. Main thread only.
 class AppDelegate : public QObject
@@ -15,6 +17,9 @@ public:
     static constexpr int openDashboardDelayMs = 100;
 
     explicit AppDelegate(const QStringList &arguments, QObject *parent = nullptr);
+
+    // The application's global shortcuts, whose rendering the shortcut self-test prints.
+    void setShortcuts(const GlobalShortcuts *shortcuts) { m_shortcuts = shortcuts; }
 
     // The self-tests that run after the container, the fonts, then the open-dashboard
     // notification a tenth of a second later.
@@ -32,4 +37,5 @@ private:
     void postOpenDashboard();
 
     QStringList m_arguments;
+    const GlobalShortcuts *m_shortcuts = nullptr;
 };

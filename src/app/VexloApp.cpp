@@ -7,8 +7,11 @@
 #include "app/SettingsRouter.h"
 #include "app/UpdaterController.h"
 #include "app/WindowCoordinator.h"
+#include "hotkey/DictationShortcuts.h"
+#include "hotkey/GlobalShortcuts.h"
 #include "models/LaunchSettings.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/x11/XcbShortcutGrabber.h"
 #include "support/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -41,9 +44,14 @@ VexloApp::VexloApp(const QStringList &arguments, QObject *parent)
     if (!requestsSelfTest(arguments) && handOverToRunningInstance(arguments))
         return;
 
-    // Stand-in for the dependency container until it lands: the launch settings, the settings
-    // router and the window coordinator, with the open-dashboard and became-active observers.
+    // Stand-in for the dependency container until it lands: the global shortcuts, the launch
+    // settings, the settings router and the window coordinator, with the open-dashboard and
+    // became-active observers.
     SettingsStore &store = SettingsStore::standard();
+    m_shortcutGrabber = std::make_unique<XcbShortcutGrabber>();
+    m_shortcuts = std::make_unique<GlobalShortcuts>(store, *m_shortcutGrabber);
+    DictationShortcuts::declareAll(*m_shortcuts);
+    m_appDelegate->setShortcuts(m_shortcuts.get());
     m_launchSettings = std::make_unique<LaunchSettings>(store);
     m_settingsRouter = std::make_unique<SettingsRouter>();
     m_windowCoordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, store);

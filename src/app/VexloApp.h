@@ -7,10 +7,12 @@
 #include <optional>
 
 class AppDelegate;
+class GlobalShortcuts;
 class LaunchSettings;
 class MenuBarExtra;
 class SettingsCommand;
 class SettingsRouter;
+class ShortcutGrabber;
 class SingleInstance;
 class UpdaterController;
 class WindowCoordinator;
@@ -37,6 +39,8 @@ private:
 
     std::unique_ptr<AppDelegate> m_appDelegate;
     std::unique_ptr<SingleInstance> m_singleInstance;
+    std::unique_ptr<ShortcutGrabber> m_shortcutGrabber;
+    std::unique_ptr<GlobalShortcuts> m_shortcuts;
     std::unique_ptr<LaunchSettings> m_launchSettings;
     std::unique_ptr<SettingsRouter> m_settingsRouter;
     std::unique_ptr<WindowCoordinator> m_windowCoordinator;

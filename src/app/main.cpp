@@ -1,4 +1,6 @@
 #include "BuildConfig.h"
+#include "app/SelfTests.h"
+#include "app/SmokeCommandLine.h"
 #include "app/VexloApp.h"
 #include "core/AppVersion.h"
 #include "support/Logging.h"
@@ -24,6 +26,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vexlo"));
     QApplication::setApplicationVersion(AppVersion::marketing());
     QApplication::setDesktopFileName(QStringLiteral(VEXLO_APPLICATION_ID));
+    // The audio self-test takes over here, before anything of the application exists; it needs
+    // no display.
+    SelfTests::runBeforeLaunch(SmokeCommandLine::processArguments(argc, argv));
+
     QApplication application(argc, argv);
     // Closing windows never quits; the app ends from its menu.
     application.setQuitOnLastWindowClosed(false);

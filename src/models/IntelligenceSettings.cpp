@@ -104,6 +104,14 @@ LLMTaskSelection IntelligenceSettings::taskSelection(LLMProviderKind provider, L
 {
     const std::optional<QString> storedModel = m_store->text(AppSettings::llmModel(provider, task));
     const QString storedEffort = m_store->string(AppSettings::llmEffort(provider, task));
+    return taskSelection(provider, task, storedModel,
+                         fromRawValue<LLMEffortLevel>(storedEffort).value_or(defaultEffort(task)));
+}
+
+LLMTaskSelection IntelligenceSettings::taskSelection(LLMProviderKind provider, LLMTask task,
+                                                     const std::optional<QString> &model,
+                                                     LLMEffortLevel effort) const
+{
     const bool withoutOptions =
             provider == LLMProviderKind::openAICompatible || provider == LLMProviderKind::ollama;
     const QList<LLMModelOption> options = withoutOptions
@@ -113,8 +121,8 @@ LLMTaskSelection IntelligenceSettings::taskSelection(LLMProviderKind provider, L
     LLMTaskSelection selection;
     selection.provider = provider;
     selection.task = task;
-    selection.model = LLMModelCatalog::resolvedModelID(storedModel, options, provider, task);
-    selection.effort = fromRawValue<LLMEffortLevel>(storedEffort).value_or(defaultEffort(task));
+    selection.model = LLMModelCatalog::resolvedModelID(model, options, provider, task);
+    selection.effort = effort;
     const auto chosen = std::find_if(
             options.begin(), options.end(),
             [&selection](const LLMModelOption &option) { return option.id == selection.model; });

@@ -43,6 +43,10 @@ public:
 
     // The provider, task, model, effort and reasoning flag one request runs with.
     LLMTaskSelection taskSelection(LLMProviderKind provider, LLMTask task) const;
+    // The same with the model id and effort given in place of the stored ones.
+    LLMTaskSelection taskSelection(LLMProviderKind provider, LLMTask task,
+                                   const std::optional<QString> &model,
+                                   LLMEffortLevel effort) const;
 
     // The live model list stored for the provider; none when there is none or it does not decode.
     std::optional<QList<LLMModelOption>> liveModels(LLMProviderKind provider) const;

@@ -57,9 +57,11 @@ public:
     // name throws LLMError::emptyResponse without a request.
     QCoro::Task<QString> translateText(QString text, QString languageDisplayName);
 
-private:
+    // A fresh backend for the provider from the settings, key and program of this moment, as
+    // every request builds one. Throws the factory's errors.
     QCoro::Task<std::unique_ptr<LLMBackend>> makeBackend(LLMProviderKind provider) const;
 
+private:
     QNetworkAccessManager *m_network;
     IntelligenceSettings m_settings;
     LLMBackendFactory::KeyReader m_secretReader;
