@@ -125,14 +125,11 @@ QCoro::Task<> run(std::shared_ptr<AudioSmoke> smoke)
 
 void AudioRuntimeSmoke::runIfRequested(const QStringList &arguments)
 {
-    const QString flag = QStringLiteral("--smoke-audio");
-    if (!SmokeCommandLine::contains(arguments, flag))
+    const std::optional<QString> deviceUID =
+            SmokeCommandLine::requiredValue(QStringLiteral("--smoke-audio"), arguments,
+                                            QStringLiteral("SMOKE_AUDIO_ERROR=missing device UID"));
+    if (!deviceUID)
         return;
-    const std::optional<QString> deviceUID = SmokeCommandLine::value(flag, arguments);
-    if (!deviceUID) {
-        log(QStringLiteral("SMOKE_AUDIO_ERROR=missing device UID"));
-        SmokeCommandLine::exitProcess(1);
-    }
 
     // Nothing of the application exists yet; the source needs an event loop on this thread.
     int argc = 1;

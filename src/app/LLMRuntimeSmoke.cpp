@@ -13,6 +13,7 @@
 #include "models/LLMEffortLevel.h"
 #include "models/LLMProviderKind.h"
 #include "storage/SecretsStore.h"
+#include "support/Error.h"
 #include "support/SettingsStore.h"
 
 #include "BuildConfig.h"
@@ -26,17 +27,6 @@ namespace {
 void log(const QString &line)
 {
     SmokeCommandLine::writeLine(line);
-}
-
-QString describe(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Error &error) {
-        return error.userText();
-    } catch (const std::exception &error) {
-        return QString::fromLocal8Bit(error.what());
-    }
 }
 
 QString effortText(const LLMTaskSelection &selection)
@@ -89,7 +79,7 @@ QCoro::Task<> runDirect(DirectRun run)
             failure = std::current_exception();
         }
         if (failure)
-            log(QStringLiteral("SMOKE_LLM_MODELS_ERROR=") + describe(failure));
+            log(QStringLiteral("SMOKE_LLM_MODELS_ERROR=") + Errors::userText(failure));
     }
 
     const LLMTaskSelection selection =
@@ -104,7 +94,7 @@ QCoro::Task<> runDirect(DirectRun run)
         failure = std::current_exception();
     }
     if (failure) {
-        log(QStringLiteral("SMOKE_LLM_ERROR=") + describe(failure));
+        log(QStringLiteral("SMOKE_LLM_ERROR=") + Errors::userText(failure));
         SmokeCommandLine::exitProcess(1);
     }
 
@@ -121,7 +111,7 @@ QCoro::Task<> runDirect(DirectRun run)
         failure = std::current_exception();
     }
     if (failure) {
-        log(QStringLiteral("SMOKE_LLM_ERROR=") + describe(failure));
+        log(QStringLiteral("SMOKE_LLM_ERROR=") + Errors::userText(failure));
         SmokeCommandLine::exitProcess(1);
     }
     const QString trimmed = answer.trimmed();
@@ -188,7 +178,8 @@ QCoro::Task<> runAgainstStoredSettings(QString text)
             failure = std::current_exception();
         }
         if (failure) {
-            log(QStringLiteral("SMOKE_LLM_ERROR=%1: %2").arg(rawValue(task), describe(failure)));
+            log(QStringLiteral("SMOKE_LLM_ERROR=%1: %2")
+                        .arg(rawValue(task), Errors::userText(failure)));
             continue;
         }
         log(QStringLiteral("SMOKE_LLM_RESULT=") + result.trimmed());
@@ -210,14 +201,11 @@ void LLMRuntimeSmoke::runIfRequested(const QStringList &arguments)
         return;
     }
 
-    const QString flag = QStringLiteral("--smoke-llm");
-    if (!SmokeCommandLine::contains(arguments, flag))
+    const std::optional<QString> text =
+            SmokeCommandLine::requiredValue(QStringLiteral("--smoke-llm"), arguments,
+                                            QStringLiteral("SMOKE_LLM_ERROR=missing-text"));
+    if (!text)
         return;
-    const std::optional<QString> text = SmokeCommandLine::value(flag, arguments);
-    if (!text) {
-        log(QStringLiteral("SMOKE_LLM_ERROR=missing-text"));
-        SmokeCommandLine::exitProcess(1);
-    }
 
     const auto argument = [&arguments](const char *name) {
         return SmokeCommandLine::value(QString::fromLatin1(name), arguments);

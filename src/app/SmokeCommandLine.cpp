@@ -25,6 +25,20 @@ std::optional<QString> SmokeCommandLine::value(const QString &flag, const QStrin
     return arguments.at(index + 1);
 }
 
+std::optional<QString> SmokeCommandLine::requiredValue(const QString &flag,
+                                                       const QStringList &arguments,
+                                                       const QString &missingLine)
+{
+    if (!contains(arguments, flag))
+        return std::nullopt;
+    std::optional<QString> found = value(flag, arguments);
+    if (!found) {
+        writeLine(missingLine);
+        exitProcess(1);
+    }
+    return found;
+}
+
 void SmokeCommandLine::writeLine(const QString &line)
 {
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();

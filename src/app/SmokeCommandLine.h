@@ -24,6 +24,10 @@ public:
     static bool contains(const QStringList &arguments, const QString &flag);
     // None when the flag is absent or its first occurrence is the last argument.
     static std::optional<QString> value(const QString &flag, const QStringList &arguments);
+    // The value of a flag that needs one: none when the flag is absent; when it has no value,
+    // writes `missingLine` and ends the process with status 1.
+    static std::optional<QString> requiredValue(const QString &flag, const QStringList &arguments,
+                                                const QString &missingLine);
 
     // Writes the line and a line feed as UTF-8 to standard error in one write.
     static void writeLine(const QString &line);

@@ -74,14 +74,11 @@ QCoro::Task<> run(QString audioPath, QString provider)
 
 void SpeechRuntimeSmoke::runIfRequested(const QStringList &arguments)
 {
-    const QString flag = QStringLiteral("--smoke-stt");
-    if (!SmokeCommandLine::contains(arguments, flag))
+    const std::optional<QString> audioPath =
+            SmokeCommandLine::requiredValue(QStringLiteral("--smoke-stt"), arguments,
+                                            QStringLiteral("SMOKE_STT_ERROR=missing-audio-path"));
+    if (!audioPath)
         return;
-    const std::optional<QString> audioPath = SmokeCommandLine::value(flag, arguments);
-    if (!audioPath) {
-        log(QStringLiteral("SMOKE_STT_ERROR=missing-audio-path"));
-        SmokeCommandLine::exitProcess(1);
-    }
     // A relative path is taken from the current folder; the file is not looked at here.
     const QString absolutePath = QFileInfo(*audioPath).absoluteFilePath();
     const QString provider = SmokeCommandLine::value(QStringLiteral("--stt-provider"), arguments)

@@ -239,6 +239,12 @@ QString promptOf(const LoopbackHttpServer::Request &request)
     return bodyOf(request).value("messages").toArray().at(0).toObject().value("content").toString();
 }
 
+// The selection lines of the direct mode's defaults.
+const QStringList groqCleanupSelection = {QStringLiteral("SMOKE_LLM_PROVIDER=groq"),
+                                          QStringLiteral("SMOKE_LLM_TASK=cleanup"),
+                                          QStringLiteral("SMOKE_LLM_MODEL=openai/gpt-oss-20b"),
+                                          QStringLiteral("SMOKE_LLM_EFFORT=low")};
+
 const QString cleanupInstruction =
         QStringLiteral("Gib den folgenden Satz sauber formatiert zurück — Interpunktion setzen, "
                        "Füllwörter entfernen. Antworte nur mit dem Ergebnis.\n\n");
@@ -461,21 +467,14 @@ void TestSelfTestCommands::languageModelDirect_data()
 
     const QString cleanup = cleanupInstruction;
     QTest::newRow("defaults: groq clean-up")
-            << QStringList()
-            << QStringList{"SMOKE_LLM_PROVIDER=groq", "SMOKE_LLM_TASK=cleanup",
-                           "SMOKE_LLM_MODEL=openai/gpt-oss-20b", "SMOKE_LLM_EFFORT=low"}
-            << cleanup << "Bearer k" << QVariant("low");
+            << QStringList() << groqCleanupSelection << cleanup << "Bearer k" << QVariant("low");
     // A stored-settings flag without its text leaves the direct mode to run.
     QTest::newRow("stored-settings flag last")
-            << QStringList{"--smoke-llm-settings"}
-            << QStringList{"SMOKE_LLM_PROVIDER=groq", "SMOKE_LLM_TASK=cleanup",
-                           "SMOKE_LLM_MODEL=openai/gpt-oss-20b", "SMOKE_LLM_EFFORT=low"}
-            << cleanup << "Bearer k" << QVariant("low");
+            << QStringList{"--smoke-llm-settings"} << groqCleanupSelection << cleanup << "Bearer k"
+            << QVariant("low");
     QTest::newRow("unknown values fall back")
             << QStringList{"--llm-provider", "nope", "--llm-task", "nope", "--llm-effort", "nope"}
-            << QStringList{"SMOKE_LLM_PROVIDER=groq", "SMOKE_LLM_TASK=cleanup",
-                           "SMOKE_LLM_MODEL=openai/gpt-oss-20b", "SMOKE_LLM_EFFORT=low"}
-            << cleanup << "Bearer k" << QVariant("low");
+            << groqCleanupSelection << cleanup << "Bearer k" << QVariant("low");
     QTest::newRow("agent at maximal effort")
             << QStringList{"--llm-task", "agent",       "--llm-effort",
                            "maximal",    "--llm-model", "openai/gpt-oss-120b"}
@@ -540,8 +539,7 @@ void TestSelfTestCommands::languageModelDirectFailures_data()
     QTest::addColumn<QStringList>("expected"); // "SECONDS" stands for a seconds line
     QTest::addColumn<int>("exitCode");
 
-    const QStringList selection{"SMOKE_LLM_PROVIDER=groq", "SMOKE_LLM_TASK=cleanup",
-                                "SMOKE_LLM_MODEL=openai/gpt-oss-20b", "SMOKE_LLM_EFFORT=low"};
+    const QStringList selection = groqCleanupSelection;
     const QString models =
             "SMOKE_LLM_MODELS=llama-3.1-8b-instant,openai/gpt-oss-20b,openai/gpt-oss-120b";
     QTest::newRow("answer of blanks only")
