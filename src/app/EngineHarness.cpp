@@ -39,7 +39,9 @@
 
 #include <QNetworkAccessManager>
 
-EngineHarness::EngineHarness(SettingsStore &settings)
+EngineHarness::EngineHarness(SettingsStore &settings) : EngineHarness(settings, Options()) { }
+
+EngineHarness::EngineHarness(SettingsStore &settings, Options options)
     : m_settings(settings), m_dictationSettings(settings), m_speechSettings(settings),
       m_intelligenceSettings(settings), m_integrationSettings(settings)
 {
@@ -57,13 +59,15 @@ EngineHarness::EngineHarness(SettingsStore &settings)
     m_audioCapture = std::make_unique<AudioCaptureModule>(
             *m_audioSource, [] { return MicrophoneAccess::status() == PermissionStatus::granted; },
             *m_rmsDetector, *m_sileroDetector, &SndfileAudioFileWriter::create);
-    m_modelDownloadClient = std::make_unique<WhisperCLIModelDownloadClient>();
+    m_modelDownloadClient = std::make_unique<WhisperCLIModelDownloadClient>(
+            options.whisperModelBaseUrl.value_or(WhisperCLIModelDownloadClient::defaultBaseUrl()));
     m_speechRuntime = std::make_unique<SpeechRuntime>(
             m_speechSettings,
             std::make_unique<WhisperCLIModelStore>(
                     m_settings, WhisperCLIModelResolver(),
                     WhisperCLIModelStore::clientDownload(*m_modelDownloadClient)),
-            WhisperCppSpeechEngines::standard());
+            options.speechEngines ? std::move(*options.speechEngines)
+                                  : WhisperCppSpeechEngines::standard());
     m_postProcessor = std::make_unique<LLMPostProcessor>(*m_network, m_intelligenceSettings);
 
     m_transcriptionStore = std::make_unique<TranscriptionStore>();

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/stt/SpeechEngines.h"
 #include "models/DictationSettings.h"
 #include "models/IntegrationSettings.h"
 #include "models/IntelligenceSettings.h"
 #include "models/SpeechSettings.h"
 
+#include <QUrl>
+
 #include <memory>
+#include <optional>
 
 class ActiveApplicationReading;
 class AudioCaptureModule;
@@ -45,7 +49,17 @@ class TranslateService;
 class EngineHarness
 {
 public:
+    // Where the speech models come from; the defaults are the public model hubs.
+    struct Options
+    {
+        // The on-device recognisers; none: the whisper.cpp packages.
+        std::optional<SpeechEngines> speechEngines;
+        // Where the whisper.cpp store fetches its models.
+        std::optional<QUrl> whisperModelBaseUrl;
+    };
+
     explicit EngineHarness(SettingsStore &settings);
+    EngineHarness(SettingsStore &settings, Options options);
     ~EngineHarness();
     EngineHarness(const EngineHarness &) = delete;
     EngineHarness &operator=(const EngineHarness &) = delete;

@@ -2,17 +2,15 @@
 
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
+#include "app/AppNotifications.h"
 #include "app/MenuBarExtra.h"
 #include "app/SettingsCommand.h"
 #include "app/SettingsRouter.h"
 #include "app/UpdaterController.h"
 #include "app/WindowCoordinator.h"
-#include "hotkey/DictationShortcuts.h"
-#include "hotkey/GlobalShortcuts.h"
-#include "models/LaunchSettings.h"
+#include "core/RecordingController.h"
 #include "platform/desktop/SingleInstance.h"
-#include "platform/x11/XcbShortcutGrabber.h"
-#include "support/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -44,28 +42,11 @@ VexloApp::VexloApp(const QStringList &arguments, QObject *parent)
     if (!requestsSelfTest(arguments) && handOverToRunningInstance(arguments))
         return;
 
-    // Stand-in for the dependency container until it lands: the global shortcuts, the launch
-    // settings, the settings router and the window coordinator, with the open-dashboard and
-    // became-active observers.
-    SettingsStore &store = SettingsStore::standard();
-    m_shortcutGrabber = std::make_unique<XcbShortcutGrabber>();
-    m_shortcuts = std::make_unique<GlobalShortcuts>(store, *m_shortcutGrabber);
-    DictationShortcuts::declareAll(*m_shortcuts);
-    m_appDelegate->setShortcuts(m_shortcuts.get());
-    m_launchSettings = std::make_unique<LaunchSettings>(store);
-    m_settingsRouter = std::make_unique<SettingsRouter>();
-    m_windowCoordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, store);
-    m_settingsRouter->setOpenWindow([this] { m_windowCoordinator->openDashboard(); });
-    connect(
-            m_appDelegate.get(), &AppDelegate::openDashboardPosted, this,
-            [this] { m_windowCoordinator->launchJourney().presentInitialWindow(); },
-            Qt::QueuedConnection);
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                LaunchJourney &journey = m_windowCoordinator->launchJourney();
-                if (state == Qt::ApplicationActive && !journey.hasPresentedInitialWindow())
-                    journey.presentInitialWindow();
-            });
+    m_environment = std::make_unique<AppEnvironment>();
+    m_appDelegate->setShortcuts(&m_environment->globalShortcuts());
+    // The container observes the notification the delegate posts.
+    connect(m_appDelegate.get(), &AppDelegate::openDashboardPosted, &AppNotifications::standard(),
+            &AppNotifications::postOpenDashboard);
 
     buildScene();
     // Launching has finished once the event loop runs.
@@ -100,12 +81,19 @@ UpdaterController &VexloApp::updaterController()
 
 void VexloApp::buildScene()
 {
-    m_settingsCommand = std::make_unique<SettingsCommand>(*m_settingsRouter);
+    m_settingsCommand = std::make_unique<SettingsCommand>(m_environment->settingsRouter());
     MenuBarExtra::Commands commands;
-    commands.openDashboard = [this] { m_windowCoordinator->openDashboard(); };
+    commands.openDashboard = [this] { m_environment->windowCoordinator().openDashboard(); };
     commands.openSettings = [this] { m_settingsCommand->trigger(); };
     commands.checkForUpdates = [this] { updaterController().checkForUpdates(); };
     commands.quit = [] { QCoreApplication::quit(); };
     m_menuBarExtra = std::make_unique<MenuBarExtra>(commands);
+    m_menuBarExtra->setViewEnvironment(m_environment->viewEnvironment());
+
+    // The icon follows every state of the dictation.
+    RecordingController &recording = m_environment->recordingController();
+    m_menuBarExtra->setRecordingState(recording.state());
+    connect(&recording, &RecordingController::stateChanged, m_menuBarExtra.get(),
+            [this, &recording] { m_menuBarExtra->setRecordingState(recording.state()); });
     m_menuBarExtra->show();
 }

@@ -7,15 +7,11 @@
 #include <optional>
 
 class AppDelegate;
-class GlobalShortcuts;
-class LaunchSettings;
+class AppEnvironment;
 class MenuBarExtra;
 class SettingsCommand;
-class SettingsRouter;
-class ShortcutGrabber;
 class SingleInstance;
 class UpdaterController;
-class WindowCoordinator;
 
 // The application: the delegate, the services, and the one scene, a menu-bar extra whose popover
 // is the menu-bar view, plus the settings command. A second start of the application hands over
@@ -39,11 +35,7 @@ private:
 
     std::unique_ptr<AppDelegate> m_appDelegate;
     std::unique_ptr<SingleInstance> m_singleInstance;
-    std::unique_ptr<ShortcutGrabber> m_shortcutGrabber;
-    std::unique_ptr<GlobalShortcuts> m_shortcuts;
-    std::unique_ptr<LaunchSettings> m_launchSettings;
-    std::unique_ptr<SettingsRouter> m_settingsRouter;
-    std::unique_ptr<WindowCoordinator> m_windowCoordinator;
+    std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<UpdaterController> m_updaterController; // made on first use
     std::unique_ptr<MenuBarExtra> m_menuBarExtra;
     std::unique_ptr<SettingsCommand> m_settingsCommand;

@@ -2,10 +2,13 @@
 #include "DesktopWindows.h"
 #include "FakeTrayHost.h"
 #include "TestWindow.h"
+#include "support/AppSupport.h"
 #include "support/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -29,6 +32,22 @@ private:
         SettingsStore store;
         store.setValue(QStringLiteral("onboarding_completed"), true);
         store.setValue(QStringLiteral("last_seen_version"), QStringLiteral(VEXLO_MARKETING_VERSION));
+    }
+
+    // The launch warms the speech models up and fetches the missing ones from the model hub.
+    // With the test model as whisper.cpp's base model and whisper.cpp's tool chosen, everything
+    // the launch asks for is on disk and nothing is fetched.
+    static void keepSpeechModelsLocal()
+    {
+        const QString models = AppSupport::baseDirectory() + QStringLiteral("/models");
+        QVERIFY(QDir().mkpath(models));
+        const QString baseModel = models + QStringLiteral("/ggml-base.bin");
+        if (!QFile::exists(baseModel))
+            QVERIFY(QFile::copy(QStringLiteral(VEXLO_SHARED_MODELS_DIR "/for-tests-ggml-tiny.bin"),
+                                baseModel));
+        SettingsStore store;
+        store.setValue(QStringLiteral("legacy_defaults_migrated"), true);
+        store.setValue(QStringLiteral("stt_provider"), QStringLiteral("whisper-cli"));
     }
 
     QList<DesktopWindows::Window> vexloWindows(qint64 processId = -1)
@@ -82,7 +101,11 @@ private:
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_desktop.isValid()); }
 
-    void init() { QFile::remove(SettingsStore::defaultFilePath()); }
+    void init()
+    {
+        QFile::remove(SettingsStore::defaultFilePath());
+        keepSpeechModelsLocal();
+    }
 
     void cleanup()
     {

@@ -1,15 +1,21 @@
 // One dictation through the whole engine as the application builds it: the session's FIFO
 // microphone, PulseAudio capture into the private recording file, recognition by a stand-in
 // whisper-cli program, the default snippets, AT-SPI insertion into a separate X11 window, and the
-// history file. Only the recogniser program is not the real one.
+// history file; with clean-up on, the post-processor with its key from the session's keyring and
+// an OpenAI-compatible server on loopback. Only the recogniser program and the language model's
+// server are not the real ones.
 
 #include "AwaitTask.h"
+#include "ChatCompletionsWire.h"
 #include "FakeProgram.h"
+#include "LoopbackHttpServer.h"
 #include "TestMicrophone.h"
 #include "TestWindow.h"
 #include "app/EngineHarness.h"
 #include "core/AudioCaptureModule.h"
 #include "core/RecordingController.h"
+#include "core/llm/CleanupPrompt.h"
+#include "storage/SecretsStore.h"
 #include "storage/TranscriptionStore.h"
 #include "support/AppSupport.h"
 #include "support/PrivateTemporaryFolder.h"
@@ -42,6 +48,70 @@ QStringList recordings()
             .entryList({QStringLiteral("vexlo-recording-*")}, QDir::Files);
 }
 
+// The setup every dictation here shares: the stand-in recogniser answering `transcript`, a
+// placeholder model file, the test window in front and the engine over the standard settings.
+struct Dictation
+{
+    QTemporaryDir folder;
+    FakeProgram whisper{folder.path(), QStringLiteral("whisper-cli")};
+    QString model = folder.filePath(QStringLiteral("ggml-base.bin"));
+    TestWindow window;
+    std::unique_ptr<EngineHarness> engine;
+
+    explicit Dictation(const QByteArray &transcript)
+    {
+        // The stand-in recogniser notes how long the recording it was given lasts.
+        whisper.setStandardOutput(transcript);
+        whisper.setScript(QStringLiteral(
+                "for last; do :; done\nsoxi -D \"$last\" > \"$FAKE_DIR/seconds\" 2>/dev/null\n"));
+    }
+
+    bool prepare()
+    {
+        QFile modelFile(model);
+        if (!folder.isValid() || !whisper.install() || !modelFile.open(QIODevice::WriteOnly))
+            return false;
+        modelFile.write("not a real model");
+        modelFile.close();
+        if (!window.start())
+            return false;
+
+        SettingsStore &settings = SettingsStore::standard();
+        engine = std::make_unique<EngineHarness>(settings);
+        settings.setValue(QStringLiteral("stt_provider"), QStringLiteral("whisper-cli"));
+        settings.setValue(QStringLiteral("whisper_cli_path"), whisper.path());
+        settings.setValue(QStringLiteral("model_path"), model);
+        settings.setValue(QStringLiteral("input_device_uid"), TestMicrophone::sourceName());
+        engine->launch();
+        return true;
+    }
+
+    // Records `words` spoken into the microphone and stops; gives the speech's frame count, or 0
+    // when the recording did not go as planned.
+    qint64 speak(const QString &words)
+    {
+        const QString speech = folder.filePath(QStringLiteral("speech.wav"));
+        if (!TestMicrophone::speakToFile(words, speech))
+            return 0;
+        RecordingController &controller = engine->recordingController();
+        if (!awaitTask(controller.toggleRecording(std::nullopt)).succeeded()
+            || controller.state().kind() != RecordingState::Kind::recording
+            || recordings().size() != 1 || !TestMicrophone::feedFile(speech))
+            return 0;
+        // The pipe source passes on what was written as fast as it arrives; the last partial
+        // buffer of the tap arrives with the stop.
+        const qint64 speechFrames = sampleCount(speech);
+        if (!QTest::qWaitFor(
+                    [&] { return engine->audioCapture().frameCount() >= speechFrames - 4096; },
+                    15000))
+            return 0;
+        QTest::qWait(500);
+        if (!awaitTask(controller.stopRecording()).succeeded())
+            return 0;
+        return speechFrames;
+    }
+};
+
 } // namespace
 
 class TestDictationEndToEnd : public QObject
@@ -57,53 +127,21 @@ private Q_SLOTS:
 
     void snippetArrivesInTheFocusedField()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString speech = folder.filePath(QStringLiteral("speech.wav"));
-        QVERIFY(TestMicrophone::speakToFile(QStringLiteral("Mit freundlichen Grüßen"), speech));
-
-        // The stand-in recogniser notes how long the recording it was given lasts.
-        FakeProgram whisper(folder.path(), QStringLiteral("whisper-cli"));
-        whisper.setStandardOutput("mfg\n");
-        whisper.setScript(QStringLiteral(
-                "for last; do :; done\nsoxi -D \"$last\" > \"$FAKE_DIR/seconds\" 2>/dev/null\n"));
-        QVERIFY(whisper.install());
-        const QString model = folder.filePath(QStringLiteral("ggml-base.bin"));
-        QFile modelFile(model);
-        QVERIFY(modelFile.open(QIODevice::WriteOnly));
-        modelFile.write("not a real model");
-        modelFile.close();
-
-        TestWindow window;
-        QVERIFY(window.start());
-
-        SettingsStore &settings = SettingsStore::standard();
-        EngineHarness engine(settings);
-        settings.setValue(QStringLiteral("stt_provider"), QStringLiteral("whisper-cli"));
-        settings.setValue(QStringLiteral("whisper_cli_path"), whisper.path());
-        settings.setValue(QStringLiteral("model_path"), model);
-        settings.setValue(QStringLiteral("input_device_uid"), TestMicrophone::sourceName());
-        engine.launch();
-
-        RecordingController &controller = engine.recordingController();
-        QVERIFY(awaitTask(controller.toggleRecording(std::nullopt)).succeeded());
-        QCOMPARE(controller.state().kind(), RecordingState::Kind::recording);
-        QCOMPARE(recordings().size(), 1);
-
-        QVERIFY(TestMicrophone::feedFile(speech));
-        // The pipe source passes on what was written as fast as it arrives; the last partial
-        // buffer of the tap arrives with the stop.
-        const qint64 speechFrames = sampleCount(speech);
+        Dictation dictation("mfg\n");
+        QVERIFY(dictation.prepare());
+        const qint64 speechFrames = dictation.speak(QStringLiteral("Mit freundlichen Grüßen"));
         QVERIFY(speechFrames > 16000);
-        QVERIFY(QTest::qWaitFor(
-                [&] { return engine.audioCapture().frameCount() >= speechFrames - 4096; }, 15000));
-        QTest::qWait(500);
-        QVERIFY(awaitTask(controller.stopRecording()).succeeded());
 
+        RecordingController &controller = dictation.engine->recordingController();
         QCOMPARE(controller.state(), RecordingState::idle());
         QVERIFY2(!controller.hasErrorMessage(), qPrintable(controller.errorMessage()));
         QCOMPARE(controller.lastTranscript(), QStringLiteral("Mit freundlichen Grüßen"));
-        QVERIFY(window.waitForText(QStringLiteral("Mit freundlichen Grüßen"), 10000));
+        QVERIFY(dictation.window.waitForText(QStringLiteral("Mit freundlichen Grüßen"), 10000));
+
+        FakeProgram &whisper = dictation.whisper;
+        const QString &model = dictation.model;
+        QTemporaryDir &folder = dictation.folder;
+        EngineHarness &engine = *dictation.engine;
 
         // The recogniser got the recording from the private folder, which holds nothing now.
         const QStringList arguments = whisper.arguments();
@@ -141,6 +179,69 @@ private Q_SLOTS:
                         .match(entry.value("timestamp").toString())
                         .hasMatch());
         QVERIFY(!entry.value("appName").toString().isEmpty());
+    }
+
+    // With clean-up on, the transcript goes to the language model with the clean-up prompt and
+    // the cleaned answer is what the user gets.
+    void cleanedTextArrivesInTheFocusedField()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.start());
+        server.enqueue(
+                ChatCompletionsWire::answer(QStringLiteral("\"Hallo zusammen, wie geht's?\"\n")));
+        const SecretsStore keyring = SecretsStore::openAICompatible();
+        QVERIFY(awaitTask(keyring.save(QStringLiteral("sk-loopback"), SecretsStore::apiKeyAccount()))
+                        .succeeded());
+
+        Dictation dictation("ähm hallo zusammen wie gehts\n");
+        QVERIFY(dictation.prepare());
+        SettingsStore &settings = SettingsStore::standard();
+        settings.setValue(QStringLiteral("llm_enabled"), true);
+        settings.setValue(QStringLiteral("llm_provider_cleanup"),
+                          QStringLiteral("openai-compatible"));
+        settings.setValue(QStringLiteral("llm_base_url_openai-compatible"),
+                          server.url(QStringLiteral("/v1")).toString());
+        settings.setValue(QStringLiteral("llm_model_openai-compatible_cleanup"),
+                          QStringLiteral("loopback-small"));
+        settings.setValue(QStringLiteral("dictation_style"), QStringLiteral("casual"));
+        settings.setValue(QStringLiteral("cleanup_aggressiveness"), QStringLiteral("medium"));
+        QVERIFY(dictation.speak(QStringLiteral("Hallo zusammen, wie geht es")) > 16000);
+
+        RecordingController &controller = dictation.engine->recordingController();
+        QVERIFY2(!controller.hasErrorMessage(), qPrintable(controller.errorMessage()));
+        QVERIFY(dictation.window.waitForText(QStringLiteral("Hallo zusammen, wie geht's?"), 10000));
+        QVERIFY(settings.boolean(QStringLiteral("llm_enabled")));
+        QVERIFY(awaitTask(keyring.remove(SecretsStore::apiKeyAccount())).succeeded());
+
+        QCOMPARE(server.requestCount(), 1);
+        const LoopbackHttpServer::Request request = server.requests().constFirst();
+        QCOMPARE(request.path, QByteArray("/v1/chat/completions"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer sk-loopback"));
+        QCOMPARE(ChatCompletionsWire::model(request), QStringLiteral("loopback-small"));
+        // The clean-up prompt in the style and level of the settings; the vocabulary, clipboard
+        // and window blocks depend on the session and are only checked for being there.
+        const QString prompt = ChatCompletionsWire::prompt(request);
+        const QString expected = CleanupPrompt::build(
+                QStringLiteral("ähm hallo zusammen wie gehts"), DictationStyle::casual,
+                CleanupLevel::medium, LLMTargetContext::general, QString(), std::nullopt,
+                std::nullopt, std::nullopt);
+        const QString head =
+                expected.left(expected.indexOf(QStringLiteral("\n<CUSTOM_VOCABULARY>")));
+        QVERIFY(head.startsWith(CleanupPrompt::defaultSystemInstructions()));
+        QVERIFY(prompt.startsWith(head + QStringLiteral("\n<CUSTOM_VOCABULARY>\n")));
+        QVERIFY(prompt.contains(QStringLiteral("\n</CUSTOM_VOCABULARY>\n\n<CLIPBOARD_CONTEXT>\n")));
+        QVERIFY(prompt.contains(
+                QStringLiteral("\n</CLIPBOARD_CONTEXT>\n\n<CURRENT_WINDOW_CONTEXT>\n")));
+        QVERIFY(prompt.endsWith(QStringLiteral("\n</CURRENT_WINDOW_CONTEXT>\n\n<TRANSCRIPT>\nähm "
+                                               "hallo zusammen wie gehts\n</TRANSCRIPT>")));
+
+        QVERIFY(dictation.engine->transcriptionStore().drainWrites(std::chrono::seconds(5)));
+        QFile history(AppSupport::fileURL(QStringLiteral("history.json")));
+        QVERIFY(history.open(QIODevice::ReadOnly));
+        const QJsonObject entry =
+                QJsonDocument::fromJson(history.readAll()).array().first().toObject();
+        QCOMPARE(entry.value("text").toString(), QStringLiteral("Hallo zusammen, wie geht's?"));
+        QCOMPARE(entry.value("rawText").toString(), QStringLiteral("ähm hallo zusammen wie gehts"));
     }
 };
 

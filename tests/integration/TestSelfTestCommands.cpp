@@ -323,7 +323,7 @@ void TestSelfTestCommands::speechWithoutAudioPath()
 {
     QFETCH(QStringList, arguments);
     const Outcome outcome = runVexlo(arguments);
-    QCOMPARE(outcome.standardError, QByteArray("SMOKE_STT_ERROR=missing-audio-path\n"));
+    QCOMPARE(outcome.smokeLines(), QStringList{"SMOKE_STT_ERROR=missing-audio-path"});
     QCOMPARE(outcome.standardOutput, QByteArray());
     QCOMPARE(outcome.exitCode, 1);
 }
@@ -452,7 +452,7 @@ void TestSelfTestCommands::speechAudioPathIsTheProviderFlag()
 void TestSelfTestCommands::languageModelWithoutText()
 {
     const Outcome outcome = runVexlo({QStringLiteral("--smoke-llm")});
-    QCOMPARE(outcome.standardError, QByteArray("SMOKE_LLM_ERROR=missing-text\n"));
+    QCOMPARE(outcome.smokeLines(), QStringList{"SMOKE_LLM_ERROR=missing-text"});
     QCOMPARE(outcome.standardOutput, QByteArray());
     QCOMPARE(outcome.exitCode, 1);
 }

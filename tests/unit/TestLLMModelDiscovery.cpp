@@ -1,10 +1,10 @@
 #include "AwaitTask.h"
 #include "FakeProgram.h"
 #include "LoopbackHttpServer.h"
+#include "StoredKey.h"
 #include "core/llm/LLMModelDiscovery.h"
 #include "models/LLMError.h"
 #include "models/LLMModelCatalog.h"
-#include "storage/SecretsStore.h"
 #include "support/SettingsStore.h"
 
 #include <QNetworkAccessManager>
@@ -48,7 +48,7 @@ struct Fixture
     SettingsStore store{directory.filePath(QStringLiteral("Vexlo.json"))};
     LoopbackHttpServer server;
     QNetworkAccessManager network;
-    std::optional<QString> key = QStringLiteral("key-1");
+    StoredKey key{QStringLiteral("key-1")};
     std::optional<QString> codexPath;
     int locatorCalls = 0;
 
@@ -62,11 +62,7 @@ struct Fixture
 
     TaskOutcome<Options> fetch(LLMProviderKind provider, bool store = false)
     {
-        LLMBackendFactory::KeyReader reader =
-                [this](SecretsStore) -> QCoro::Task<std::optional<QString>> {
-            const std::optional<QString> stored = key;
-            co_return stored;
-        };
+        LLMBackendFactory::KeyReader reader = key.reader();
         LLMBackendFactory::ExecutableLocator locator = [this](const QString &name) {
             ++locatorCalls;
             return name == QStringLiteral("codex") ? codexPath : std::nullopt;
@@ -347,7 +343,7 @@ private Q_SLOTS:
     void ollamaSendsNoKey()
     {
         Fixture fixture;
-        fixture.key = std::nullopt;
+        fixture.key.key = std::nullopt;
         fixture.server.enqueue(
                 LoopbackHttpServer::Response::json(R"({"data":[{"id":"llama3.2:3b"}]})"));
         QCOMPARE(fixture.fetch(LLMProviderKind::ollama).value, Options{option("llama3.2:3b")});
@@ -357,7 +353,7 @@ private Q_SLOTS:
     void anthropicListAsksForAThousandEntries()
     {
         Fixture fixture;
-        fixture.key = QStringLiteral(" sk-ant \n");
+        fixture.key.key = QStringLiteral(" sk-ant \n");
         fixture.server.enqueue(LoopbackHttpServer::Response::json(
                 R"({"data":[{"id":"claude-opus-4","display_name":"Claude Opus 4"}]})"));
         QCOMPARE(fixture.fetch(LLMProviderKind::anthropicAPI).value,
@@ -382,7 +378,7 @@ private Q_SLOTS:
         QFETCH(LLMProviderKind, provider);
         QFETCH(QString, name);
         Fixture fixture;
-        fixture.key = std::nullopt;
+        fixture.key.key = std::nullopt;
         QCOMPARE(fixture.fetch(provider).errorAs<LLMError>(),
                  LLMError::providerNotAvailable(
                          name
@@ -440,7 +436,7 @@ private Q_SLOTS:
     void claudeProgramListIsBuiltIn()
     {
         Fixture fixture;
-        fixture.key = std::nullopt;
+        fixture.key.key = std::nullopt;
         QCOMPARE(fixture.fetch(LLMProviderKind::claudeCLI).value,
                  LLMModelCatalog::builtInOptions(LLMProviderKind::claudeCLI));
         QCOMPARE(fixture.server.connectionCount(), 0);

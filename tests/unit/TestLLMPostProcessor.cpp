@@ -5,6 +5,7 @@
 #include "ChatCompletionsWire.h"
 #include "FakeProgram.h"
 #include "LoopbackHttpServer.h"
+#include "StoredKey.h"
 #include "core/llm/CleanupPrompt.h"
 #include "core/llm/LLMPostProcessor.h"
 #include "core/llm/LLMPrompts.h"
@@ -24,10 +25,9 @@ struct Fixture
     SettingsStore store{directory.filePath(QStringLiteral("Vexlo.json"))};
     LoopbackHttpServer server;
     QNetworkAccessManager network;
-    std::optional<QString> key = QStringLiteral("sk-test");
-    QStringList keyServices; // the secrets stores asked, in order
+    StoredKey key{QStringLiteral("sk-test")};
     std::optional<QString> codexPath;
-    LLMPostProcessor processor{network, IntelligenceSettings(store), keyReader(), locator()};
+    LLMPostProcessor processor{network, IntelligenceSettings(store), key.reader(), locator()};
 
     Fixture()
     {
@@ -38,15 +38,6 @@ struct Fixture
         for (const char *task : {"cleanup", "improve", "agent"})
             store.setValue(QStringLiteral("llm_model_openai-compatible_") + QLatin1String(task),
                            QStringLiteral("model-") + QLatin1String(task));
-    }
-
-    LLMBackendFactory::KeyReader keyReader()
-    {
-        return [this](SecretsStore secrets) -> QCoro::Task<std::optional<QString>> {
-            keyServices.append(secrets.service());
-            const std::optional<QString> stored = key;
-            co_return stored;
-        };
     }
 
     LLMBackendFactory::ExecutableLocator locator()
@@ -127,7 +118,7 @@ private Q_SLOTS:
                                       CleanupLevel::high, LLMTargetContext::claudeCode, QString(),
                                       QStringLiteral("Zivoza"), QStringLiteral("Zwischenablage"),
                                       QStringLiteral("Fenster: Editor")));
-        QCOMPARE(fixture.keyServices, QStringList{SecretsStore::openAICompatible().service()});
+        QCOMPARE(fixture.key.services, QStringList{SecretsStore::openAICompatible().service()});
     }
 
     void blankTranscriptIsNotSent()
@@ -292,7 +283,7 @@ private Q_SLOTS:
                                        : awaitTask(fixture.processor.transform(text, second));
         QCOMPARE(outcome.errorAs<LLMError>(), LLMError::emptyResponse());
         QCOMPARE(fixture.server.connectionCount(), 0);
-        QVERIFY(fixture.keyServices.isEmpty());
+        QVERIFY(fixture.key.services.isEmpty());
     }
 
     void answerOfOnlyQuotesIsEmpty()
@@ -359,7 +350,7 @@ private Q_SLOTS:
         QFETCH(QString, baseURL);
         QFETCH(QString, expected);
         Fixture fixture;
-        fixture.key = std::nullopt;
+        fixture.key.key = std::nullopt;
         fixture.store.setValue(QStringLiteral("llm_provider_cleanup"), provider);
         if (!baseURL.isEmpty())
             fixture.store.setValue(QStringLiteral("llm_base_url_") + provider, baseURL);

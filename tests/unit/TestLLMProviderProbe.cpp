@@ -4,11 +4,11 @@
 #include "AwaitTask.h"
 #include "ChatCompletionsWire.h"
 #include "LoopbackHttpServer.h"
+#include "StoredKey.h"
 #include "core/llm/CleanupPrompt.h"
 #include "core/llm/LLMPostProcessor.h"
 #include "core/llm/LLMProviderProbe.h"
 #include "models/LLMError.h"
-#include "storage/SecretsStore.h"
 #include "support/SettingsStore.h"
 
 #include <QNetworkAccessManager>
@@ -40,12 +40,8 @@ struct Fixture
     SettingsStore store{directory.filePath(QStringLiteral("Vexlo.json"))};
     LoopbackHttpServer server;
     QNetworkAccessManager network;
-    std::optional<QString> key = QStringLiteral("sk-probe");
-    LLMPostProcessor processor{network, IntelligenceSettings(store),
-                               [this](SecretsStore) -> QCoro::Task<std::optional<QString>> {
-                                   const std::optional<QString> stored = key;
-                                   co_return stored;
-                               }};
+    StoredKey key{QStringLiteral("sk-probe")};
+    LLMPostProcessor processor{network, IntelligenceSettings(store), key.reader()};
     SteppingClock clock;
 
     Fixture()
@@ -192,7 +188,7 @@ private Q_SLOTS:
         QFETCH(int, requests);
         Fixture fixture;
         if (!withKey)
-            fixture.key = std::nullopt;
+            fixture.key.key = std::nullopt;
         fixture.store.setValue(QStringLiteral("voice_agent_enabled"), agent);
         fixture.server.setHandler([](const LoopbackHttpServer::Request &) {
             return LoopbackHttpServer::Response::json(R"({"error":{"message":"overloaded"}})", 500);

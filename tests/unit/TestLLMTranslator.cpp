@@ -4,12 +4,12 @@
 #include "AwaitTask.h"
 #include "ChatCompletionsWire.h"
 #include "LoopbackHttpServer.h"
+#include "StoredKey.h"
 #include "core/llm/LLMPostProcessor.h"
 #include "core/llm/LLMPrompts.h"
 #include "core/translation/LLMTranslator.h"
 #include "models/TranslateError.h"
 #include "platform/icu/IcuLanguageNames.h"
-#include "storage/SecretsStore.h"
 #include "support/SettingsStore.h"
 
 #include <QNetworkAccessManager>
@@ -25,13 +25,9 @@ struct Fixture
     LoopbackHttpServer server;
     QNetworkAccessManager network;
     IcuLanguageNames languageNames;
-    std::optional<QString> key = QStringLiteral("gsk-test");
+    StoredKey key{QStringLiteral("gsk-test")};
     QLocale locale{QLocale::German, QLocale::Germany};
-    LLMPostProcessor processor{network, IntelligenceSettings(store),
-                               [this](SecretsStore) -> QCoro::Task<std::optional<QString>> {
-                                   const std::optional<QString> stored = key;
-                                   co_return stored;
-                               }};
+    LLMPostProcessor processor{network, IntelligenceSettings(store), key.reader()};
     LLMTranslator translator{processor, IntelligenceSettings(store), languageNames,
                              [this]() { return locale; }};
 
@@ -58,7 +54,7 @@ private Q_SLOTS:
         fixture.store.setValue(QStringLiteral("llm_enabled"), true);
         QCOMPARE(awaitTask(fixture.translator.isAvailable()).value, true);
         // No key and no provider check: being switched on is enough.
-        fixture.key = std::nullopt;
+        fixture.key.key = std::nullopt;
         QCOMPARE(awaitTask(fixture.translator.isAvailable()).value, true);
     }
 
@@ -113,7 +109,7 @@ private Q_SLOTS:
         QFETCH(QString, payload);
         Fixture fixture;
         if (!withKey)
-            fixture.key = std::nullopt;
+            fixture.key.key = std::nullopt;
         if (status)
             fixture.server.enqueue(LoopbackHttpServer::Response::text("nope", status));
 
