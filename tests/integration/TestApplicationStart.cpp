@@ -169,6 +169,25 @@ private Q_SLOTS:
         QTRY_COMPARE(vexloWindows(m_app.processId()).size(), 1);
     }
 
+    void trayIconFollowsTheRecordingState()
+    {
+        FakeTrayHost tray;
+        QVERIFY(tray.isValid());
+        QVERIFY(start());
+        QTRY_COMPARE(tray.registeredItems().size(), 1);
+        const QString item = tray.registeredItems().first();
+        const QByteArray idle = tray.iconPixels(item);
+        QVERIFY(!idle.isEmpty());
+
+        // The dictation shortcut held down: recording, the icon changes.
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("keydown"), QStringLiteral("alt+space")});
+        const bool changed = QTest::qWaitFor([&] { return tray.iconPixels(item) != idle; }, 5000);
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("keyup"), QStringLiteral("alt+space")});
+        QVERIFY(changed);
+    }
+
     void dashboardFrameSurvivesCloseAndRestart()
     {
         skipOnboarding();

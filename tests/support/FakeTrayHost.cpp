@@ -63,3 +63,24 @@ QVariant FakeTrayHost::itemProperty(const QString &item, const QString &name) co
         return {};
     return reply.arguments().first().value<QDBusVariant>().variant();
 }
+
+QByteArray FakeTrayHost::iconPixels(const QString &item) const
+{
+    const QVariant value = itemProperty(item, QStringLiteral("IconPixmap"));
+    if (!value.canConvert<QDBusArgument>())
+        return {};
+    const QDBusArgument pixmaps = value.value<QDBusArgument>();
+    QByteArray pixels;
+    pixmaps.beginArray();
+    while (!pixmaps.atEnd()) {
+        int width = 0;
+        int height = 0;
+        QByteArray data;
+        pixmaps.beginStructure();
+        pixmaps >> width >> height >> data;
+        pixmaps.endStructure();
+        pixels += data;
+    }
+    pixmaps.endArray();
+    return pixels;
+}

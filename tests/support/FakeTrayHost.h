@@ -33,6 +33,8 @@ public:
     // A property of the icon's org.kde.StatusNotifierItem ("Status", "IconPixmap", …), read
     // from its owner as a tray host reads it; invalid when there is no answer.
     QVariant itemProperty(const QString &item, const QString &name) const;
+    // The icon's pixels at every size it offers ("IconPixmap"), one after the other.
+    QByteArray iconPixels(const QString &item) const;
 
 public Q_SLOTS:
     void RegisterStatusNotifierItem(const QString &service);
