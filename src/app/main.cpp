@@ -3,6 +3,7 @@
 #include "app/SmokeCommandLine.h"
 #include "app/VexloApp.h"
 #include "core/AppVersion.h"
+#include "platform/desktop/TerminationSignals.h"
 #include "support/Logging.h"
 #include "ui/QmlModule.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     // Closing windows never quits; the app ends from its menu.
     application.setQuitOnLastWindowClosed(false);
+    TerminationSignals::quitApplicationOnTermination();
     QmlModule::registerTypes();
 
     VexloApp app(QApplication::arguments());

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+
+#include <csignal>
 #include <QTest>
 
 // The application as the user starts it: the vexlo program in the test session, with the
@@ -111,6 +113,26 @@ private Q_SLOTS:
     {
         stop();
         QTRY_VERIFY(vexloWindows().isEmpty());
+    }
+
+    // Logging out sends SIGTERM: the app must take its normal quit path (which writes the last
+    // history entries), not die from the signal.
+    void terminationSignalsQuitNormally_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void terminationSignalsQuitNormally()
+    {
+        QFETCH(int, signalNumber);
+        QVERIFY(start());
+        QCOMPARE(::kill(pid_t(m_app.processId()), signalNumber), 0);
+        QVERIFY(m_app.waitForFinished(10000));
+        QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_app.exitCode(), 0);
     }
 
     void firstStartShowsOneWindow()
