@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The FIFO-fed microphone of the test session (a PulseAudio pipe source, 16 kHz mono s16le).
-// Sound is written with sox, which paces itself on the pipe: the source reads in real time.
+// Sound is written with sox. The source hands on whatever arrives as fast as it arrives (up to the
+// pipe's 64 KiB, about 2 s), not in real time: a feed lasts exactly as long as the sound written.
 namespace TestMicrophone {
 
 QString fifoPath(); // $VEXLO_TEST_MIC_FIFO, empty outside the test session
