@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/SelfTests.h"
+#include "app/selftest/SelfTests.h"
 #include "platform/desktop/QuibFontRegistrar.h"
 
 #include <QTimer>

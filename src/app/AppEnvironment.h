@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/EngineHarness.h"
-#include "app/StandInFloatingPillPanel.h"
-#include "app/StandInSelectionImproveController.h"
-#include "app/StandInSelectionPanel.h"
-#include "app/StandInSelectionReadController.h"
-#include "app/StandInSelectionTranslateController.h"
+#include "app/standins/StandInFloatingPillPanel.h"
+#include "app/standins/StandInSelectionImproveController.h"
+#include "app/standins/StandInSelectionPanel.h"
+#include "app/standins/StandInSelectionReadController.h"
+#include "app/standins/StandInSelectionTranslateController.h"
 #include "models/DictationSettings.h"
 #include "models/SelectionSettings.h"
 #include "models/SpeechSettings.h"
@@ -40,8 +40,8 @@ class XInputMouseMonitor;
 class XcbShortcutGrabber;
 
 Q_MOC_INCLUDE("app/SettingsRouter.h")
-Q_MOC_INCLUDE("core/DictionaryStore.h")
-Q_MOC_INCLUDE("core/RecordingController.h")
+Q_MOC_INCLUDE("core/text/DictionaryStore.h")
+Q_MOC_INCLUDE("core/dictation/RecordingController.h")
 Q_MOC_INCLUDE("core/stt/SpeechRuntime.h")
 Q_MOC_INCLUDE("models/LaunchSettings.h")
 Q_MOC_INCLUDE("permissions/PermissionAcquisition.h")

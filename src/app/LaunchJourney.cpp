@@ -1,6 +1,6 @@
 #include "app/LaunchJourney.h"
 
-#include "core/AppVersion.h"
+#include "core/shell/AppVersion.h"
 #include "models/LaunchSettings.h"
 #include "models/WhatsNew.h"
 

@@ -1,8 +1,8 @@
 #include "app/MenuBarExtra.h"
 
-#include "app/AppWindow.h"
+#include "app/windows/AppWindow.h"
 #include "app/SymbolIcon.h"
-#include "app/WindowActivation.h"
+#include "app/windows/WindowActivation.h"
 #include "support/Localization.h"
 #include "support/LocalizationManager.h"
 #include "support/Logging.h"

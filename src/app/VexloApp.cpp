@@ -7,9 +7,9 @@
 #include "app/MenuBarExtra.h"
 #include "app/SettingsCommand.h"
 #include "app/SettingsRouter.h"
-#include "app/UpdaterController.h"
-#include "app/WindowCoordinator.h"
-#include "core/RecordingController.h"
+#include "app/update/UpdaterController.h"
+#include "app/windows/WindowCoordinator.h"
+#include "core/dictation/RecordingController.h"
 #include "platform/desktop/SingleInstance.h"
 
 #include <QCoreApplication>

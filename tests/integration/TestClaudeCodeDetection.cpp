@@ -2,7 +2,7 @@
 
 #include "TestWindow.h"
 
-#include "core/ClaudeCodeDetector.h"
+#include "core/desktop/ClaudeCodeDetector.h"
 #include "platform/x11/WorkspaceActiveApplication.h"
 
 #include <QElapsedTimer>

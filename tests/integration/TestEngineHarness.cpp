@@ -1,7 +1,7 @@
 // The links the engine's construction makes between its parts, on the live services.
 
 #include "app/EngineHarness.h"
-#include "core/DictionaryStore.h"
+#include "core/text/DictionaryStore.h"
 #include "storage/ScratchpadStore.h"
 #include "support/SettingsStore.h"
 

@@ -4,9 +4,9 @@
 #include "BuildConfig.h"
 #include "LoopbackHttpServer.h"
 #include "TestWindow.h"
-#include "core/FeedbackClient.h"
-#include "core/HttpTransportError.h"
-#include "core/OperatingSystemVersion.h"
+#include "core/net/FeedbackClient.h"
+#include "core/net/HttpTransportError.h"
+#include "core/shell/OperatingSystemVersion.h"
 #include "platform/x11/WorkspaceActiveApplication.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // small fake players, and once against a real mpv with its MPRIS plug-in.
 
 #include "FakeMprisPlayer.h"
-#include "core/MediaRemoteController.h"
+#include "core/desktop/MediaRemoteController.h"
 #include "platform/mpris/MprisMediaPlayerHost.h"
 
 #include <QDBusConnection>

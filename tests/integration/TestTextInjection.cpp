@@ -4,7 +4,7 @@
 #include "LogCapture.h"
 #include "TestWindow.h"
 
-#include "core/TextInjector.h"
+#include "core/desktop/TextInjector.h"
 #include "platform/atspi/AccessibilityBus.h"
 #include "platform/atspi/AtspiFocusedInputHost.h"
 #include "platform/desktop/Clipboard.h"

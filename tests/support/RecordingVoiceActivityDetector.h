@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/VoiceActivityDetecting.h"
+#include "core/audio/VoiceActivityDetecting.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DictationPipeline.h"
+#include "core/dictation/DictationPipeline.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/SettingsCommand.h"
 #include "app/SettingsRouter.h"
-#include "app/WindowCoordinator.h"
+#include "app/windows/WindowCoordinator.h"
 #include "models/LaunchSettings.h"
 #include "support/SettingsStore.h"
 #include "ui/QmlModule.h"

@@ -1,4 +1,4 @@
-#include "app/UpdateResultDialog.h"
+#include "app/update/UpdateResultDialog.h"
 #include "support/SettingsStore.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "core/AffixTriggerMatcher.h"
+#include "core/text/AffixTriggerMatcher.h"
 
 #include <QTest>
 

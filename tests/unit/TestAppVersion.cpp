@@ -1,5 +1,5 @@
 #include "BuildConfig.h"
-#include "core/AppVersion.h"
+#include "core/shell/AppVersion.h"
 
 #include <QFile>
 #include <QRegularExpression>

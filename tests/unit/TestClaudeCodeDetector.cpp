@@ -1,6 +1,6 @@
 // Finding the Claude Code assistant below a terminal in a "ps -axo pid,ppid,comm" listing.
 
-#include "core/ClaudeCodeDetector.h"
+#include "core/desktop/ClaudeCodeDetector.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 
 #include "AwaitTask.h"
 #include "LogCapture.h"
-#include "core/CrashRecoveryService.h"
+#include "core/dictation/CrashRecoveryService.h"
 #include "core/stt/STTBackend.h"
 #include "core/stt/STTPipeline.h"
 #include "models/STTError.h"

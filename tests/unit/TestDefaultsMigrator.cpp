@@ -1,4 +1,4 @@
-#include "core/DefaultsMigrator.h"
+#include "core/shell/DefaultsMigrator.h"
 #include "models/SelectionSettings.h"
 #include "models/SpeechSettings.h"
 #include "support/SettingsStore.h"

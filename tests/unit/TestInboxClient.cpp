@@ -4,7 +4,7 @@
 #include "AwaitTask.h"
 #include "LogCapture.h"
 #include "LoopbackHttpServer.h"
-#include "core/InboxClient.h"
+#include "core/net/InboxClient.h"
 
 #include <QNetworkProxy>
 #include <QTcpServer>

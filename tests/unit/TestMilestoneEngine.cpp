@@ -1,4 +1,4 @@
-#include "core/MilestoneEngine.h"
+#include "core/stats/MilestoneEngine.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "AwaitTask.h"
 #include "FileBytes.h"
 #include "LoopbackHttpServer.h"
-#include "core/ModelDownloadClient.h"
-#include "core/ModelDownloadError.h"
+#include "core/net/ModelDownloadClient.h"
+#include "core/net/ModelDownloadError.h"
 #include "core/stt/WhisperCLIModelDownloadClient.h"
 
 #include <QDir>

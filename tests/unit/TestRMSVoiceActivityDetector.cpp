@@ -1,4 +1,4 @@
-#include "core/RMSVoiceActivityDetector.h"
+#include "core/audio/RMSVoiceActivityDetector.h"
 
 #include <QTest>
 #include <QThread>

@@ -3,7 +3,7 @@
 #include "AwaitTask.h"
 #include "DictationRunFixture.h"
 #include "LogCapture.h"
-#include "core/RecordingController.h"
+#include "core/dictation/RecordingController.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "TempHome.h"
-#include "core/DictionaryStore.h"
-#include "core/SettledEditLearner.h"
+#include "core/text/DictionaryStore.h"
+#include "core/text/SettledEditLearner.h"
 #include "models/DictationSettings.h"
 #include "storage/ScratchpadStore.h"
 #include "support/SettingsStore.h"

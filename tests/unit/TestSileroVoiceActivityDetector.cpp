@@ -1,7 +1,7 @@
 #include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "TestMicrophone.h"
-#include "core/SileroVoiceActivityDetector.h"
+#include "core/audio/SileroVoiceActivityDetector.h"
 #include "platform/engines/WhisperSileroVadPackage.h"
 
 #include <QDir>

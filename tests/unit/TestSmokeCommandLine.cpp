@@ -1,4 +1,4 @@
-#include "app/SmokeCommandLine.h"
+#include "app/selftest/SmokeCommandLine.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "core/SnippetEngine.h"
+#include "core/text/SnippetEngine.h"
 
 #include <QTest>
 

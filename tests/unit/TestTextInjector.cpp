@@ -1,7 +1,7 @@
 // The pure part of text injection: replacing a UTF-16 range of a field's value only on character
 // boundaries, and which applications are kept away from accessibility insertion.
 
-#include "core/TextInjector.h"
+#include "core/desktop/TextInjector.h"
 
 #include <QTest>
 

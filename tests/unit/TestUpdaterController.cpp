@@ -2,9 +2,9 @@
 #include "BuildConfig.h"
 #include "LogCapture.h"
 #include "LoopbackHttpServer.h"
-#include "app/InstallLocation.h"
-#include "app/UpdaterController.h"
-#include "core/AppVersion.h"
+#include "app/update/InstallLocation.h"
+#include "app/update/UpdaterController.h"
+#include "core/shell/AppVersion.h"
 #include "support/SettingsStore.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The diagnostics log: switched by the environment, one log line and one JSON line per dictation.
 
 #include "LogCapture.h"
-#include "core/ZivozaDiagnostics.h"
-#include "core/ZivozaDiagnosticsWriter.h"
+#include "core/diagnostics/ZivozaDiagnostics.h"
+#include "core/diagnostics/ZivozaDiagnosticsWriter.h"
 #include "models/IntelligenceSettings.h"
 #include "models/SpeechSettings.h"
 #include "support/AppSupport.h"

@@ -1,6 +1,6 @@
 #include "core/llm/LLMHttpExchange.h"
 
-#include "core/HttpExchange.h"
+#include "core/net/HttpExchange.h"
 
 #include <QJsonDocument>
 #include <QNetworkReply>

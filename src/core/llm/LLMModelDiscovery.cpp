@@ -1,6 +1,6 @@
 #include "core/llm/LLMModelDiscovery.h"
 
-#include "core/HttpExchange.h"
+#include "core/net/HttpExchange.h"
 #include "core/stt/ProcessRunner.h"
 #include "models/LLMError.h"
 #include "models/LLMModelCatalog.h"

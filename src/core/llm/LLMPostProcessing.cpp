@@ -1,6 +1,6 @@
 #include "core/llm/LLMPostProcessing.h"
 
-#include "core/AffixTriggerMatcher.h"
+#include "core/text/AffixTriggerMatcher.h"
 #include "core/llm/CleanupPrompt.h"
 
 LLMPostProcessing::AgentRequestError::AgentRequestError(std::exception_ptr underlying)

@@ -1,6 +1,6 @@
 #include "core/llm/LLMProviderProbe.h"
 
-#include "core/AffixTriggerMatcher.h"
+#include "core/text/AffixTriggerMatcher.h"
 #include "core/llm/CleanupPrompt.h"
 #include "core/llm/LLMPostProcessing.h"
 

@@ -1,6 +1,6 @@
 #include "core/stt/WhisperCLIModelDownloadClient.h"
 
-#include "core/ModelDownloadError.h"
+#include "core/net/ModelDownloadError.h"
 
 QUrl WhisperCLIModelDownloadClient::defaultBaseUrl()
 {

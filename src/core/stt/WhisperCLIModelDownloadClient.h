@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ModelDownloadClient.h"
+#include "core/net/ModelDownloadClient.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "core/stt/WhisperCLIModelStore.h"
 
-#include "core/ModelDownloadError.h"
+#include "core/net/ModelDownloadError.h"
 #include "core/stt/WhisperCLIModelDownloadClient.h"
 #include "support/Localization.h"
 #include "support/Logging.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ModelDownloadClient.h"
+#include "core/net/ModelDownloadClient.h"
 #include "models/ModelReadinessProviding.h"
 #include "support/CancellationToken.h"
 #include "support/WhisperCLIModelResolver.h"

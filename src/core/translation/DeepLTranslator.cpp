@@ -1,6 +1,6 @@
 #include "core/translation/DeepLTranslator.h"
 
-#include "core/HttpExchange.h"
+#include "core/net/HttpExchange.h"
 #include "models/TranslateError.h"
 #include "storage/SecretsStore.h"
 #include "support/Error.h"

@@ -1,6 +1,6 @@
 #include "core/translation/TranslateIntent.h"
 
-#include "core/AffixTriggerMatcher.h"
+#include "core/text/AffixTriggerMatcher.h"
 #include "core/translation/LanguageNames.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "platform/atspi/AtspiClient.h"
 
-#include "core/TextInjector.h"
+#include "core/desktop/TextInjector.h"
 #include "platform/atspi/AccessibilityBus.h"
 
 #include <QCoro/QCoroDBusPendingCall>

@@ -1,6 +1,6 @@
 #include "platform/atspi/AtspiFocusedInputHost.h"
 
-#include "core/ClaudeCodeDetector.h"
+#include "core/desktop/ClaudeCodeDetector.h"
 #include "platform/atspi/AccessibilityBus.h"
 #include "platform/atspi/AtspiClient.h"
 #include "platform/desktop/Clipboard.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FocusedInputHost.h"
+#include "core/desktop/FocusedInputHost.h"
 #include "permissions/ActiveApplicationReading.h"
 
 #include <memory>

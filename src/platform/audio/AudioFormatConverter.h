@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AudioBuffer.h"
+#include "core/audio/AudioBuffer.h"
 
 #include <memory>
 #include <vector>

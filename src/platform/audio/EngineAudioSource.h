@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AudioSource.h"
+#include "core/audio/AudioSource.h"
 #include "platform/audio/AudioInputEngine.h"
 
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AudioFileWriter.h"
+#include "core/audio/AudioFileWriter.h"
 
 #include <QMutex>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ClipboardContents.h"
+#include "core/desktop/ClipboardContents.h"
 
 #include <QString>
 

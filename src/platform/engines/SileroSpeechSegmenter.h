@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SileroVadManager.h"
+#include "core/audio/SileroVadManager.h"
 
 // Turns the Silero model's speech probabilities (one per window of samples) into speech start
 // and end events, carried from chunk to chunk in a SileroStreamState.

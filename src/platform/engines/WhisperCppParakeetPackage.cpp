@@ -1,6 +1,6 @@
 #include "platform/engines/WhisperCppParakeetPackage.h"
 
-#include "core/ModelDownloadClient.h"
+#include "core/net/ModelDownloadClient.h"
 #include "models/SpeechEngineError.h"
 #include "platform/engines/ParakeetModelConverter.h"
 #include "platform/engines/WhisperCppParakeetManager.h"

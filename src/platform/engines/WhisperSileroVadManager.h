@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SileroVadManager.h"
+#include "core/audio/SileroVadManager.h"
 
 #include <memory>
 

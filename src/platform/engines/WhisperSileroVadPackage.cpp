@@ -1,6 +1,6 @@
 #include "platform/engines/WhisperSileroVadPackage.h"
 
-#include "core/ModelDownloadClient.h"
+#include "core/net/ModelDownloadClient.h"
 #include "platform/engines/WhisperLogging.h"
 #include "platform/engines/WhisperSileroVadManager.h"
 #include "support/AppSupport.h"

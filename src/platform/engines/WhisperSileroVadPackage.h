@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SileroVadPackage.h"
+#include "core/audio/SileroVadPackage.h"
 
 #include <QString>
 #include <QUrl>

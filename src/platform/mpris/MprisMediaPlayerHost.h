@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MediaPlayerHost.h"
+#include "core/desktop/MediaPlayerHost.h"
 
 #include <QDBusConnection>
 #include <QHash>

@@ -1,0 +1,63 @@
+#include "core/net/HttpExchange.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <qcoro/qcoronetworkreply.h>
+
+#include <memory>
+
+bool HttpExchange::isUnreachable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QCoro::Task<HttpExchange::Outcome> HttpExchange::send(QNetworkAccessManager &network,
+                                                      QNetworkRequest request, QByteArray verb,
+                                                      QByteArray body,
+                                                      std::chrono::milliseconds timeout,
+                                                      CancellationToken cancellation)
+{
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+            network.sendCustomRequest(request, verb, body),
+            [](QNetworkReply *reply) { reply->deleteLater(); });
+
+    Outcome outcome;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&outcome, &reply]() {
+        outcome.timedOut = true;
+        reply->abort();
+    });
+    deadline.start(timeout);
+    // The token has no signal of its own: look at it now and then.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, reply.get(), [&cancellation, &reply]() {
+        if (cancellation.isCancelled())
+            reply->abort();
+    });
+    watch.start(std::chrono::milliseconds(50));
+    if (!reply->isFinished())
+        co_await qCoro(reply.get()).waitForFinished();
+    deadline.stop();
+    watch.stop();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && !outcome.timedOut)
+        outcome.status = status.toInt();
+    outcome.error = reply->error();
+    outcome.errorText = reply->errorString();
+    if (reply->isOpen())
+        outcome.body = reply->readAll();
+    co_return outcome;
+}
