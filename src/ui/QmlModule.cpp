@@ -1,13 +1,16 @@
 #include "ui/QmlModule.h"
 
 #include "ui/QmlLocalization.h"
+#include "ui/theme/QuibTheme.h"
 
 #include <QtGlobal>
 
 static void initializeViewResources()
 {
-    // The views live in a static library; its resources are only linked in when named.
+    // The views and the symbols they draw live in static libraries, whose resources are only
+    // linked in when named.
     Q_INIT_RESOURCE(views);
+    Q_INIT_RESOURCE(symbols);
 }
 
 void QmlModule::registerTypes()
@@ -15,6 +18,7 @@ void QmlModule::registerTypes()
     static const bool registered = [] {
         initializeViewResources();
         QmlLocalization::registerSingleton();
+        QuibTheme::registerTypes();
         return true;
     }();
     Q_UNUSED(registered);

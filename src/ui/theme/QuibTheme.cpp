@@ -1,0 +1,25 @@
+#include "ui/theme/QuibTheme.h"
+
+#include "ui/theme/Quib.h"
+
+#include <QQmlEngine>
+#include <QUrl>
+
+namespace {
+
+// The components written in QML; each is "qrc:/Vexlo/theme/<name>.qml" in views.qrc.
+constexpr const char *qmlComponents[] = {
+        "QuibText",       "QuibEyebrow", "QuibHairlineBorder", "QuibButton",
+        "QuibIconButton", "QuibToggle",  "QuibNavItem",
+};
+
+} // namespace
+
+void QuibTheme::registerTypes()
+{
+    Quib::registerSingleton();
+    for (const char *name : qmlComponents) {
+        const QUrl url(QStringLiteral("qrc:/Vexlo/theme/%1.qml").arg(QLatin1String(name)));
+        qmlRegisterType(url, "Vexlo", 1, 0, name);
+    }
+}
