@@ -29,7 +29,8 @@ struct UiShotRequest
 
 // One view made ready for its shot: QML source for the root item, loaded with the module
 // "Vexlo", and the objects it sees by name. The scene owns the objects for the whole shot.
-// Besides its own properties the QML sees `args` (the request's arguments) and `state`.
+// Besides its own properties the QML sees `args` (the request's arguments) and `shotState`
+// (every Item has a `state` of its own).
 struct UiShotScene
 {
     QByteArray qml;

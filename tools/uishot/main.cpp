@@ -110,7 +110,7 @@ int render(const UiShotComponent &component, const UiShotRequest &request,
     Shot shot;
     QQmlContext *context = shot.engine.rootContext();
     context->setContextProperty(QStringLiteral("args"), request.toVariantMap());
-    context->setContextProperty(QStringLiteral("state"), request.state);
+    context->setContextProperty(QStringLiteral("shotState"), request.state);
     for (auto property = scene.properties.begin(); property != scene.properties.end(); ++property)
         context->setContextProperty(property.key(), property.value());
 

@@ -1,6 +1,8 @@
-// The thin outline of cards and panels, laid over its parent: a 0.5 line centred on the parent's
-// edges (a quarter inside, a quarter outside), so the content keeps its size and place.
+// The thin outline of cards and panels, laid over its parent without insetting the content: one
+// device pixel (0.5 on a 2× screen) just inside the parent's edges. A 0.5 line centred on the
+// edges would, on a 1× screen, smear into two faint pixels.
 import QtQuick
+import QtQuick.Window
 import Vexlo
 
 Item {
@@ -13,11 +15,10 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        anchors.margins: -0.25
-        radius: hairline.radius > 0 ? hairline.radius + 0.25 : 0
+        radius: hairline.radius
         color: "transparent"
-        border.width: 0.5
+        border.width: Math.max(0.5, 1 / Screen.devicePixelRatio)
         border.color: hairline.color
-        antialiasing: true
+        antialiasing: hairline.radius > 0
     }
 }

@@ -11,7 +11,8 @@ QuibButton {
     property real symbolSize: 16
 
     accessibleName: ""
-    padding: 6
+    horizontalPadding: 6
+    verticalPadding: 6
 
     contentItem: Image {
         source: control.symbol ? "qrc:/symbols/" + control.symbol + ".svg" : ""
