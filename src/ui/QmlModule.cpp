@@ -1,6 +1,7 @@
 #include "ui/QmlModule.h"
 
 #include "ui/QmlLocalization.h"
+#include "ui/QmlSymbols.h"
 #include "ui/theme/QuibTheme.h"
 
 #include <QtGlobal>
@@ -18,6 +19,7 @@ void QmlModule::registerTypes()
     static const bool registered = [] {
         initializeViewResources();
         QmlLocalization::registerSingleton();
+        QmlSymbols::registerTypes();
         QuibTheme::registerTypes();
         return true;
     }();

@@ -6,18 +6,19 @@ import Vexlo
 QuibButton {
     id: control
 
-    // The symbol's name ("gearshape", "xmark", …) and its side in pixels.
+    // The symbol's name ("gearshape", "xmark", …), its point size and tint.
     property string symbol
-    property real symbolSize: 16
+    property real symbolSize: 14
+    property color symbolColor: Quib.textSecondary
 
     accessibleName: ""
     horizontalPadding: 6
     verticalPadding: 6
 
-    contentItem: Image {
-        source: control.symbol ? "qrc:/symbols/" + control.symbol + ".svg" : ""
-        sourceSize: Qt.size(control.symbolSize, control.symbolSize)
-        fillMode: Image.PreserveAspectFit
+    contentItem: QuibSymbol {
+        name: control.symbol
+        size: control.symbolSize
+        color: control.symbolColor
         opacity: control.enabled ? 1 : 0.4
     }
 

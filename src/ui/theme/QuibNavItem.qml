@@ -21,12 +21,12 @@ QuibButton {
     contentItem: Row {
         spacing: control.spacing
 
-        Image {
+        QuibSymbol {
             anchors.verticalCenter: parent.verticalCenter
             visible: control.symbol !== ""
-            source: control.symbol ? "qrc:/symbols/" + control.symbol + ".svg" : ""
-            sourceSize: Qt.size(16, 16)
-            opacity: control.selected ? 1 : 0.66
+            name: control.symbol
+            size: 13
+            color: control.selected ? Quib.brandMint : Quib.textSecondary
         }
 
         QuibText {

@@ -49,7 +49,7 @@ QuibToolbar {
         model: Number(args.trailing)
         QuibIconButton {
             objectName: "trailing" + index
-            symbol: ["sparkles", "mic", "waveform"][index % 3]
+            symbol: ["magnifyingglass", "plus", "gearshape"][index % 3]
             accessibleName: "Aktion " + (index + 1)
         }
     }
@@ -117,8 +117,8 @@ Rectangle {
         QuibToggle { objectName: "toggleOff"; text: "Medien pausieren"; width: 220 }
         Column {
             width: 220
-            QuibNavItem { objectName: "navSelected"; text: "Start"; symbol: "waveform"; selected: true; width: parent.width }
-            QuibNavItem { objectName: "navItem"; text: "Verlauf"; symbol: "sparkles"; width: parent.width }
+            QuibNavItem { objectName: "navSelected"; text: "Start"; symbol: "house"; selected: true; width: parent.width }
+            QuibNavItem { objectName: "navItem"; text: "Verlauf"; symbol: "clock"; width: parent.width }
         }
     }
 }
