@@ -3,16 +3,16 @@
 #include "app/AppNotifications.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
-#include "core/dictation/CrashRecoveryService.h"
-#include "core/text/DictionaryStore.h"
-#include "core/net/InboxClient.h"
-#include "core/dictation/RecordingController.h"
-#include "core/text/SnippetEngine.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
+#include "core/dictation/CrashRecoveryService.h"
+#include "core/dictation/RecordingController.h"
+#include "core/net/InboxClient.h"
 #include "core/stt/GroqSTTReadinessStore.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
+#include "core/text/DictionaryStore.h"
+#include "core/text/SnippetEngine.h"
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
@@ -76,6 +76,7 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     m_settingsRouter = std::make_unique<SettingsRouter>();
     startKeychainMigration();
     m_launchSettings = std::make_unique<LaunchSettings>(m_settings);
+    m_recordingPill = LiveRecordingPill::following(recordingController());
 
     buildSelectionAssistants();
     buildPanels();
@@ -272,6 +273,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
     return {
             object(QStringLiteral("env"), this),
             object(QStringLiteral("recordingController"), &recordingController()),
+            object(QStringLiteral("recordingPill"), m_recordingPill.get()),
             object(QStringLiteral("permissions"), &permissions()),
             object(QStringLiteral("transcriptionStore"), &transcriptionStore()),
             object(QStringLiteral("dictionaryStore"), &dictionaryStore()),

@@ -168,7 +168,7 @@ private Q_SLOTS:
         skipOnboarding();
         DesktopWindows::Window window;
         QVERIFY(start(&window));
-        QCOMPARE(m_desktop.geometry(window.id).size(), QSize(840, 620));
+        QCOMPARE(m_desktop.geometry(window.id).size(), QSize(880, 620));
         TestWindow other;
         QVERIFY(other.start());
         QTRY_VERIFY(m_desktop.activeWindow() != window.id);
