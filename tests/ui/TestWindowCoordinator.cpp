@@ -1,5 +1,6 @@
 #include "BuildConfig.h"
 #include "DesktopWindows.h"
+#include "OnboardingServicesFixture.h"
 #include "QuickItems.h"
 #include "TestWindow.h"
 #include "app/windows/WindowCoordinator.h"
@@ -36,6 +37,7 @@ class TestWindowCoordinator : public QObject
 
 private:
     QTemporaryDir m_folder;
+    std::unique_ptr<OnboardingServicesFixture> m_services;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<LaunchSettings> m_launchSettings;
     std::unique_ptr<WindowCoordinator> m_coordinator;
@@ -44,7 +46,8 @@ private:
     WindowCoordinator &restart()
     {
         m_coordinator.reset();
-        m_coordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, *m_store);
+        m_coordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, *m_store,
+                                                            m_services->services());
         return *m_coordinator;
     }
 
@@ -68,6 +71,7 @@ private Q_SLOTS:
     {
         QmlModule::registerTypes();
         QVERIFY(m_desktop.isValid());
+        m_services = std::make_unique<OnboardingServicesFixture>();
     }
 
     void init()
@@ -179,7 +183,18 @@ private Q_SLOTS:
         m_coordinator->launchJourney().presentInitialWindow();
         QCOMPARE(m_coordinator->onboardingWindow(), onboarding);
 
-        QVERIFY(QuickItems::click(onboarding, QStringLiteral("completeButton")));
+        // Welcome has no skip button and no back button; the last step has no skip button.
+        const auto visible = [onboarding](const char *name) {
+            QQuickItem *item = QuickItems::find(onboarding, QString::fromLatin1(name));
+            return item && item->isVisible();
+        };
+        QVERIFY(!visible("backButton") && !visible("skipButton") && visible("primaryButton"));
+        QVERIFY(QuickItems::click(onboarding, QStringLiteral("primaryButton")));
+        QTRY_VERIFY(visible("skipButton") && visible("backButton"));
+        QVERIFY(QuickItems::click(onboarding, QStringLiteral("skipButton")));
+        QTRY_VERIFY(!visible("skipButton"));
+        QVERIFY(m_store->storedKeys().isEmpty());
+        QVERIFY(QuickItems::click(onboarding, QStringLiteral("primaryButton")));
         QTRY_VERIFY(!m_coordinator->onboardingWindow());
         QVERIFY(m_launchSettings->onboardingCompleted());
         QCOMPARE(m_launchSettings->lastSeenVersion(),

@@ -1,0 +1,39 @@
+#include "hotkey/ShortcutTitles.h"
+
+#include "hotkey/GlobalShortcuts.h"
+#include "hotkey/ShortcutDisplay.h"
+#include "support/Localization.h"
+#include "support/LocalizationManager.h"
+
+ShortcutTitles::ShortcutTitles(GlobalShortcuts &shortcuts, QObject *parent)
+    : QObject(parent), m_shortcuts(shortcuts)
+{
+    // The Space word is read from the shared manager's language.
+    LocalizationManager &localization = LocalizationManager::shared();
+    connect(&localization, &LocalizationManager::languageChanged, this, &ShortcutTitles::advance);
+    connect(&localization, &LocalizationManager::bundleChanged, this, &ShortcutTitles::advance);
+    connect(&shortcuts, &GlobalShortcuts::shortcutChanged, this, &ShortcutTitles::advance);
+}
+
+QString ShortcutTitles::title(const QString &name) const
+{
+    const std::optional<KeyboardShortcut> shortcut = m_shortcuts.shortcut(name);
+    return shortcut ? ShortcutDisplay::title(*shortcut) : QString();
+}
+
+QStringList ShortcutTitles::keyNames(const QString &name) const
+{
+    const std::optional<KeyboardShortcut> shortcut = m_shortcuts.shortcut(name);
+    if (!shortcut)
+        return {};
+    QStringList names = shortcut->keyNames();
+    if (shortcut->key() == Qt::Key_Space && !names.isEmpty())
+        names.last() = L(QStringLiteral("onboarding.hotkey.key.space"));
+    return names;
+}
+
+void ShortcutTitles::advance()
+{
+    ++m_revision;
+    Q_EMIT revisionChanged();
+}
