@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -188,13 +189,18 @@ private Q_SLOTS:
             QQuickItem *item = QuickItems::find(onboarding, QString::fromLatin1(name));
             return item && item->isVisible();
         };
+        // A click lands where the buttons are after the next frame has laid them out.
+        const auto clickAfterLayout = [onboarding](const char *name) {
+            QSignalSpy frames(onboarding, &QQuickWindow::frameSwapped);
+            return frames.wait() && QuickItems::click(onboarding, QString::fromLatin1(name));
+        };
         QVERIFY(!visible("backButton") && !visible("skipButton") && visible("primaryButton"));
         QVERIFY(QuickItems::click(onboarding, QStringLiteral("primaryButton")));
-        QTRY_VERIFY(visible("skipButton") && visible("backButton"));
-        QVERIFY(QuickItems::click(onboarding, QStringLiteral("skipButton")));
-        QTRY_VERIFY(!visible("skipButton"));
+        QVERIFY(visible("skipButton") && visible("backButton"));
+        QVERIFY(clickAfterLayout("skipButton"));
+        QVERIFY(!visible("skipButton") && visible("backButton"));
         QVERIFY(m_store->storedKeys().isEmpty());
-        QVERIFY(QuickItems::click(onboarding, QStringLiteral("primaryButton")));
+        QVERIFY(clickAfterLayout("primaryButton"));
         QTRY_VERIFY(!m_coordinator->onboardingWindow());
         QVERIFY(m_launchSettings->onboardingCompleted());
         QCOMPARE(m_launchSettings->lastSeenVersion(),

@@ -171,6 +171,8 @@ private Q_SLOTS:
                                 "<font color=\"#ff2eab73\">&lt;i&gt;&quot;x&quot;</font>"
                                 "<font color=\"#f5ffffff\"><br>d</font>"));
         QCOMPARE(OnboardingTitleText::styled(QString(), green, white), QString());
+        QCOMPARE(OnboardingTitleText::plain(QStringLiteral("a«b» and «c»»")),
+                 QStringLiteral("ab and c»"));
     }
 };
 

@@ -30,6 +30,7 @@ Rectangle {
             width: parent.width
             text: OnboardingTitle.styled(Loc.L(root.step.titleKey), "#2eab73", palette.windowText)
             textFormat: Text.StyledText
+            Accessible.name: OnboardingTitle.plain(Loc.L(root.step.titleKey))
             font.pixelSize: 32
             wrapMode: Text.Wrap
         }
@@ -43,19 +44,27 @@ Rectangle {
         Row {
             spacing: 12
 
-            Button {
-                objectName: "backButton"
-                visible: controller.index > 0
-                text: Loc.L("onboarding.nav.back")
-                onClicked: controller.back()
-                Accessible.onPressAction: controller.back()
+            // Made only while shown: a button made hidden keeps reporting an empty place over
+            // AT-SPI once it is shown.
+            Loader {
+                active: controller.index > 0
+                visible: active
+                sourceComponent: Button {
+                    objectName: "backButton"
+                    text: Loc.L("onboarding.nav.back")
+                    onClicked: controller.back()
+                    Accessible.onPressAction: controller.back()
+                }
             }
-            Button {
-                objectName: "skipButton"
-                visible: !root.heroOrDone
-                text: Loc.L("onboarding.nav.skip")
-                onClicked: controller.skip()
-                Accessible.onPressAction: controller.skip()
+            Loader {
+                active: !root.heroOrDone
+                visible: active
+                sourceComponent: Button {
+                    objectName: "skipButton"
+                    text: Loc.L("onboarding.nav.skip")
+                    onClicked: controller.skip()
+                    Accessible.onPressAction: controller.skip()
+                }
             }
             Button {
                 objectName: "primaryButton"

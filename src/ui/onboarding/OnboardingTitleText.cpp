@@ -24,3 +24,11 @@ QString OnboardingTitleText::styled(const QString &title, const QColor &brand, c
     }
     return result;
 }
+
+QString OnboardingTitleText::plain(const QString &title)
+{
+    QString result;
+    for (const OnboardingTitleRun &run : onboardingTitle(title))
+        result += run.text;
+    return result;
+}
