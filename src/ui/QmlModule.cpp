@@ -1,6 +1,7 @@
 #include "ui/QmlModule.h"
 
 #include "ui/QmlLocalization.h"
+#include "ui/QmlSymbols.h"
 #include "ui/onboarding/OnboardingTitleText.h"
 
 #include <QtGlobal>
@@ -16,6 +17,7 @@ void QmlModule::registerTypes()
     static const bool registered = [] {
         initializeViewResources();
         QmlLocalization::registerSingleton();
+        QmlSymbols::registerTypes();
         OnboardingTitleText::registerSingleton();
         return true;
     }();
