@@ -2,7 +2,6 @@
 
 #include "hotkey/GlobalShortcuts.h"
 #include "hotkey/ShortcutDisplay.h"
-#include "support/Localization.h"
 #include "support/LocalizationManager.h"
 
 ShortcutTitles::ShortcutTitles(GlobalShortcuts &shortcuts, QObject *parent)
@@ -24,12 +23,7 @@ QString ShortcutTitles::title(const QString &name) const
 QStringList ShortcutTitles::keyNames(const QString &name) const
 {
     const std::optional<KeyboardShortcut> shortcut = m_shortcuts.shortcut(name);
-    if (!shortcut)
-        return {};
-    QStringList names = shortcut->keyNames();
-    if (shortcut->key() == Qt::Key_Space && !names.isEmpty())
-        names.last() = L(QStringLiteral("onboarding.hotkey.key.space"));
-    return names;
+    return shortcut ? ShortcutDisplay::keyCaps(*shortcut) : QStringList();
 }
 
 void ShortcutTitles::advance()

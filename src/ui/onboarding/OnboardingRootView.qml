@@ -28,7 +28,7 @@ Rectangle {
         Label {
             objectName: "titleText"
             width: parent.width
-            text: OnboardingTitle.styled(Loc.L(root.step.titleKey), "#2eab73", palette.windowText)
+            text: OnboardingTitle.styled(Loc.L(root.step.titleKey), Quib.brandPrimary, palette.windowText)
             textFormat: Text.StyledText
             Accessible.name: OnboardingTitle.plain(Loc.L(root.step.titleKey))
             font.pixelSize: 32

@@ -19,7 +19,7 @@ Rectangle {
         }
         Label {
             width: parent.width
-            text: OnboardingTitle.styled(Loc.L(release.headlineKey), "#2eab73", palette.windowText)
+            text: OnboardingTitle.styled(Loc.L(release.headlineKey), Quib.brandPrimary, palette.windowText)
             textFormat: Text.StyledText
             Accessible.name: OnboardingTitle.plain(Loc.L(release.headlineKey))
             font.pixelSize: 24
