@@ -4,6 +4,7 @@
 #include "ui/QmlSymbols.h"
 #include "ui/SettingValue.h"
 #include "ui/dashboard/DashboardTypes.h"
+#include "ui/onboarding/OnboardingTitleText.h"
 #include "ui/theme/QuibTheme.h"
 
 #include <QQmlEngine>
@@ -26,6 +27,7 @@ void QmlModule::registerTypes()
         QuibTheme::registerTypes();
         qmlRegisterType<SettingValue>("Vexlo", 1, 0, "SettingValue");
         DashboardTypes::registerTypes();
+        OnboardingTitleText::registerSingleton();
         return true;
     }();
     Q_UNUSED(registered);

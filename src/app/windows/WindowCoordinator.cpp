@@ -1,6 +1,10 @@
 #include "app/windows/WindowCoordinator.h"
 
+<<<<<<< HEAD
 #include "app/OnboardingController.h"
+=======
+#include "app/windows/AppWindow.h"
+>>>>>>> main
 #include "app/ViewAction.h"
 #include "app/windows/AppWindow.h"
 #include "app/windows/WindowActivation.h"
@@ -72,8 +76,10 @@ QUrl WindowCoordinator::whatsNewView()
 }
 
 WindowCoordinator::WindowCoordinator(LaunchSettings &launchSettings, SettingsStore &store,
+                                     OnboardingController::Services onboardingServices,
                                      QObject *parent)
-    : QObject(parent), m_launchSettings(launchSettings), m_store(store)
+    : QObject(parent), m_launchSettings(launchSettings), m_store(store),
+      m_onboardingServices(onboardingServices)
 { }
 
 WindowCoordinator::~WindowCoordinator()
@@ -165,6 +171,7 @@ void WindowCoordinator::showOnboardingWindow()
     AppWindow *window = makeAppWindow(QSize(1040, 740), onboardingFlags);
     const QPointer<WindowCoordinator> self(this);
     auto *controller = new OnboardingController(
+            OnboardingStep::fullFlow(), m_onboardingServices,
             [self] {
                 if (!self)
                     return;
