@@ -1,12 +1,7 @@
 #include "app/windows/WindowCoordinator.h"
 
-<<<<<<< HEAD
-#include "app/OnboardingController.h"
-=======
 #include "app/windows/AppWindow.h"
->>>>>>> main
 #include "app/ViewAction.h"
-#include "app/windows/AppWindow.h"
 #include "app/windows/WindowActivation.h"
 #include "app/windows/WindowFrameAutosave.h"
 #include "models/LaunchSettings.h"
