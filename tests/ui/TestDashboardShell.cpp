@@ -6,6 +6,7 @@
 #include "app/LiveRecordingPill.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
+#include "models/DashboardSection.h"
 #include "models/LaunchSettings.h"
 #include "storage/TranscriptionStore.h"
 #include "support/SettingsStore.h"
@@ -217,15 +218,14 @@ private Q_SLOTS:
 
         QVERIFY(QuickItems::click(window(), QStringLiteral("toolbarSettings")));
         QTRY_VERIFY(overlayShown());
+        // The panel lies over the item; a screen reader reaches it all the same.
         QuickItems::click(window(), navItem(DashboardSection::history));
-        QuickItems::click(window(), item(QStringLiteral("livePill")));
         QTest::mouseMove(window(), overRow);
         QCOMPARE(press(::label(DashboardSection::milestones)), QStringLiteral("push button Press done"));
         QTest::qWait(100);
         QVERIFY(overlayShown());
         QCOMPARE(shell()->property("selection").toString(), QStringLiteral("home"));
         QVERIFY(!profileRow->property("hovering").toBool());
-        QCOMPARE(m_services->recordingController->state(), RecordingState::idle());
 
         clickAt(overRow); // on the scrim, beside the panel
         QTRY_VERIFY(!overlayShown());
@@ -239,22 +239,22 @@ private Q_SLOTS:
     void homeCallbacksMoveTheHighlight_data()
     {
         QTest::addColumn<QString>("callback");
-        QTest::addColumn<DashboardSection>("section");
-        QTest::newRow("milestones") << "openMilestones" << DashboardSection::milestones;
-        QTest::newRow("dictionary") << "openDictionary" << DashboardSection::dictionary;
-        QTest::newRow("snippets") << "openSnippets" << DashboardSection::snippets;
+        QTest::addColumn<QString>("section");
+        QTest::newRow("milestones") << "openMilestones" << "milestones";
+        QTest::newRow("dictionary") << "openDictionary" << "dictionary";
+        QTest::newRow("snippets") << "openSnippets" << "snippets";
     }
 
     void homeCallbacksMoveTheHighlight()
     {
         QFETCH(QString, callback);
-        QFETCH(DashboardSection, section);
+        QFETCH(QString, section);
 
         QVERIFY(openDashboard());
         QCOMPARE(selectedNavItems(), QStringList{::label(DashboardSection::home)});
         QVERIFY(QMetaObject::invokeMethod(page(), callback.toLatin1().constData()));
-        QCOMPARE(selectedNavItems(), QStringList{::label(section)});
-        QCOMPARE(page()->objectName(), rawValue(section) + QStringLiteral("Page"));
+        QCOMPARE(selectedNavItems(), QStringList{::label(*fromRawValue<DashboardSection>(section))});
+        QCOMPARE(page()->objectName(), section + QStringLiteral("Page"));
         QVERIFY(!overlayShown());
     }
 

@@ -150,6 +150,8 @@ Rectangle {
         objectName: "settingsOverlay"
         anchors.fill: parent
         visible: shell.settingsPresented || opacity > 0
+        // Fading out, it lets clicks through to the window again.
+        enabled: shell.settingsPresented
         opacity: shell.settingsPresented ? 1 : 0
         scale: shell.settingsPresented ? 1 : 0.985
 
