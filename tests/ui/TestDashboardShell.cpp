@@ -210,7 +210,8 @@ private Q_SLOTS:
     {
         QVERIFY(openDashboard());
         QQuickItem *profileRow = item(QStringLiteral("profileRow"));
-        const QPoint overRow = profileRow->mapToScene(QPointF(12, profileRow->height() / 2)).toPoint();
+        const QPoint overRow =
+                profileRow->mapToScene(QPointF(12, profileRow->height() / 2)).toPoint();
         QTest::mouseMove(window(), overRow);
         QTRY_VERIFY(profileRow->property("hovering").toBool());
         QTest::mouseMove(window(), QPoint(400, 300));
@@ -221,7 +222,8 @@ private Q_SLOTS:
         // The panel lies over the item; a screen reader reaches it all the same.
         QuickItems::click(window(), navItem(DashboardSection::history));
         QTest::mouseMove(window(), overRow);
-        QCOMPARE(press(::label(DashboardSection::milestones)), QStringLiteral("push button Press done"));
+        QCOMPARE(press(::label(DashboardSection::milestones)),
+                 QStringLiteral("push button Press done"));
         QTest::qWait(100);
         QVERIFY(overlayShown());
         QCOMPARE(shell()->property("selection").toString(), QStringLiteral("home"));
@@ -240,9 +242,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("callback");
         QTest::addColumn<QString>("section");
-        QTest::newRow("milestones") << "openMilestones" << "milestones";
-        QTest::newRow("dictionary") << "openDictionary" << "dictionary";
-        QTest::newRow("snippets") << "openSnippets" << "snippets";
+        QTest::newRow("milestones") << "openMilestones"
+                                    << "milestones";
+        QTest::newRow("dictionary") << "openDictionary"
+                                    << "dictionary";
+        QTest::newRow("snippets") << "openSnippets"
+                                  << "snippets";
     }
 
     void homeCallbacksMoveTheHighlight()

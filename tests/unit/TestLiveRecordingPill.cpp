@@ -52,9 +52,8 @@ private Q_SLOTS:
         const QString start = QStringLiteral("dashboard.record.start.help");
         QTest::newRow("idle") << RecordingState::idle() << false << "mic.fill" << start
                               << QStringList{"start"};
-        QTest::newRow("recording")
-                << RecordingState::recording(QDateTime::currentDateTime()) << true << "stop.fill"
-                << stop << QStringList{"stop"};
+        QTest::newRow("recording") << RecordingState::recording(QDateTime::currentDateTime())
+                                   << true << "stop.fill" << stop << QStringList{"stop"};
         QTest::newRow("transcribing")
                 << RecordingState::transcribing() << true << "stop.fill" << stop << QStringList{};
         QTest::newRow("processing")
