@@ -276,6 +276,34 @@ private Q_SLOTS:
         }
         QCOMPARE(caps, (QStringList{"Alt", "Space"}));
     }
+
+    // Clicks reach the view and what they open has come to rest; a name not shown is refused.
+    void snapshotClicks()
+    {
+        const UiShot::Result shot =
+                UiShot::run(QStringLiteral("dashboard"),
+                            {QStringLiteral("--click"), QStringLiteral("profileRow"),
+                             QStringLiteral("--size"), QStringLiteral("880x600")});
+        QVERIFY2(shot.exitCode == 0, qPrintable(shot.errorOutput));
+        const QJsonObject overlay = shot.item(QStringLiteral("settingsOverlay"));
+        QCOMPARE(overlay.value(QStringLiteral("visible")).toBool(), true);
+        QCOMPARE(overlay.value(QStringLiteral("opacity")).toDouble(), 1.0);
+        const QJsonObject panel = shot.item(QStringLiteral("settingsPanel"));
+        QCOMPARE(QRectF(panel[QStringLiteral("x")].toDouble(), panel[QStringLiteral("y")].toDouble(),
+                        panel[QStringLiteral("width")].toDouble(),
+                        panel[QStringLiteral("height")].toDouble()),
+                 QRectF(34, 34, 812, 532));
+        QCOMPARE(
+                shot.item(QStringLiteral("settingsSectionTitle"))[QStringLiteral("text")].toString(),
+                QStringLiteral("Account"));
+
+        const UiShot::Result hidden =
+                UiShot::run(QStringLiteral("dashboard"),
+                            {QStringLiteral("--click"), QStringLiteral("settingsClose")});
+        QCOMPARE(hidden.exitCode, 1);
+        QVERIFY2(hidden.errorOutput.contains(QLatin1String("\"settingsClose\"")),
+                 qPrintable(hidden.errorOutput));
+    }
 };
 
 QTEST_MAIN(TestDashboardSidebar)
