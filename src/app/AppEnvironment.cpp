@@ -47,17 +47,7 @@ constexpr std::chrono::seconds quitDrainTimeout{3};
 // Read aloud never starts while a dictation is under way.
 bool allowsPlayback(const RecordingState &state)
 {
-    switch (state.kind()) {
-    case RecordingState::Kind::recording:
-    case RecordingState::Kind::transcribing:
-    case RecordingState::Kind::processing:
-    case RecordingState::Kind::injecting:
-        return false;
-    case RecordingState::Kind::idle:
-    case RecordingState::Kind::error:
-        return true;
-    }
-    return true;
+    return !state.isUnderWay();
 }
 
 } // namespace

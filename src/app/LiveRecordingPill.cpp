@@ -5,25 +5,6 @@
 
 #include <QPointer>
 
-namespace {
-
-bool isActive(RecordingState::Kind kind)
-{
-    switch (kind) {
-    case RecordingState::Kind::recording:
-    case RecordingState::Kind::transcribing:
-    case RecordingState::Kind::processing:
-    case RecordingState::Kind::injecting:
-        return true;
-    case RecordingState::Kind::idle:
-    case RecordingState::Kind::error:
-        break;
-    }
-    return false;
-}
-
-} // namespace
-
 LiveRecordingPill::LiveRecordingPill(Operations operations, QObject *parent)
     : QObject(parent), m_operations(std::make_shared<const Operations>(std::move(operations)))
 {
@@ -63,7 +44,7 @@ QString LiveRecordingPill::helpKey() const
 
 void LiveRecordingPill::refresh()
 {
-    const bool active = ::isActive(m_operations->state().kind());
+    const bool active = m_operations->state().isUnderWay();
     if (active == m_active)
         return;
     m_active = active;
