@@ -7,7 +7,6 @@
 
 #include "BuildConfig.h"
 
-#include <QMediaDevices>
 
 namespace {
 Q_LOGGING_CATEGORY(lcAudio, "Vexlo.audio")
@@ -15,6 +14,11 @@ Q_LOGGING_CATEGORY(lcAudio, "Vexlo.audio")
 std::shared_ptr<const Error> engineError(const QString &description)
 {
     return std::make_shared<TextError>(description);
+}
+
+QString soundServerUnreachable()
+{
+    return QStringLiteral("The sound server is not reachable.");
 }
 
 QString describe(const AudioSource::StartFailure &failure)
@@ -34,8 +38,9 @@ EngineAudioSource::EngineAudioSource(std::function<QString()> inputDeviceUIDProv
         m_makeEngine = [] { return std::make_shared<AudioInputEngine>(); };
     m_configurationQueue.setMaxThreadCount(1);
     m_configurationQueue.setObjectName(QStringLiteral(VEXLO_APPLICATION_ID ".audio.configuration"));
-    // Qt's sound-server connection is made on first use; make it here, on the main thread.
-    QMediaDevices::audioInputs();
+    // The connection to the sound server is made on first use: start it now, so that it is
+    // there by the first recording.
+    SoundServer::shared();
 }
 
 EngineAudioSource::~EngineAudioSource()
@@ -45,7 +50,8 @@ EngineAudioSource::~EngineAudioSource()
 }
 
 Status<AudioSource::StartFailure> EngineAudioSource::start(const AudioFormat &format,
-                                                           BufferHandler onBuffer)
+                                                           BufferHandler onBuffer,
+                                                           InterruptionHandler onInterrupted)
 {
     QMutexLocker engineLocker(&m_engineLock);
     stopLocked();
@@ -53,6 +59,7 @@ Status<AudioSource::StartFailure> EngineAudioSource::start(const AudioFormat &fo
         QMutexLocker stateLocker(&m_stateLock);
         m_targetFormat = format;
         m_onBuffer = std::move(onBuffer);
+        m_onInterrupted = std::move(onInterrupted);
     }
     std::shared_ptr<AudioInputEngine> engine = m_makeEngine();
     m_engine = engine;
@@ -61,6 +68,9 @@ Status<AudioSource::StartFailure> EngineAudioSource::start(const AudioFormat &fo
     m_configurationObserver = QObject::connect(
             engine.get(), &AudioInputEngine::configurationChanged, engine.get(),
             [this, weakEngine] { configurationChanged(weakEngine); }, Qt::DirectConnection);
+    m_serverObserver = QObject::connect(
+            engine.get(), &AudioInputEngine::serverLost, engine.get(), [this] { serverLost(); },
+            Qt::DirectConnection);
     m_rebuildingInputGraph = true;
 
     const Status<StartFailure> outcome = buildInputGraph(*engine, format);
@@ -94,11 +104,14 @@ void EngineAudioSource::stopLocked()
         QMutexLocker stateLocker(&m_stateLock);
         m_running = false;
         m_onBuffer = nullptr;
+        m_onInterrupted = nullptr;
         m_targetFormat = AudioFormat();
     }
-    if (m_configurationObserver) {
-        QObject::disconnect(m_configurationObserver);
-        m_configurationObserver = {};
+    for (QMetaObject::Connection *observer : {&m_configurationObserver, &m_serverObserver}) {
+        if (*observer) {
+            QObject::disconnect(*observer);
+            *observer = {};
+        }
     }
     if (m_engine) {
         m_engine->removeTap();
@@ -127,6 +140,11 @@ Status<AudioSource::StartFailure> EngineAudioSource::installInputTap(AudioInputE
                                                                      const AudioFormat &format)
 {
     engine.removeTap();
+    // Without the server no device can be found: say what is really missing.
+    if (!engine.isServerReachable()) {
+        Log::info(lcAudio, QStringLiteral("input graph not built: the sound server is not reachable"));
+        return Status<StartFailure>::failure(engineError(soundServerUnreachable()));
+    }
     if (Status<StartFailure> applied = applyConfiguredInputDevice(engine); !applied)
         return applied;
 
@@ -154,7 +172,7 @@ Status<AudioSource::StartFailure> EngineAudioSource::applyConfiguredInputDevice(
     m_deviceSelected = !uid.isEmpty();
     if (uid.isEmpty())
         return {}; // the engine records from the system's default input
-    const std::optional<QAudioDevice> device = AudioInputDeviceProvider::inputDevice(uid);
+    const std::optional<SoundServerSource> device = AudioInputDeviceProvider::inputDevice(uid);
     if (!device) {
         Log::info(lcAudio, QStringLiteral("selected input device unavailable: ") + uid);
         return Status<StartFailure>::failure(AudioError::inputDeviceUnavailable());
@@ -208,6 +226,20 @@ void EngineAudioSource::configurationChanged(const std::weak_ptr<AudioInputEngin
         if (std::shared_ptr<AudioInputEngine> strong = engine.lock())
             restartAfterConfigurationChangeIfNeeded(strong);
     });
+}
+
+void EngineAudioSource::serverLost()
+{
+    InterruptionHandler handler;
+    {
+        QMutexLocker stateLocker(&m_stateLock);
+        if (!m_running)
+            return; // a start or a rebuild under way reports the failure itself
+        m_running = false;
+        handler = m_onInterrupted;
+    }
+    if (handler)
+        handler(AudioError::soundServerLost());
 }
 
 void EngineAudioSource::restartAfterConfigurationChangeIfNeeded(
