@@ -72,6 +72,7 @@ public:
     struct Readiness
     {
         std::optional<QString> notReadyMessage;
+        bool readyAfterPrepare = false; // preparing finds the recogniser usable after all
         int prepareCalls = 0;
         int questions = 0;
     };

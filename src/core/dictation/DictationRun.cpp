@@ -150,9 +150,12 @@ QCoro::Task<DictationRun::StartOutcome> DictationRun::startChecked(Kind kind)
         co_return StartOutcome::failed(
                 refuse(Lni(QStringLiteral("error.mic.denied.settings")), blockedDisplay));
 
-    if (const std::optional<QString> notReady = m_speechReadiness.notReadyMessage()) {
-        m_speechReadiness.prepare();
-        co_return StartOutcome::failed(refuse(*notReady, blockedDisplay));
+    if (m_speechReadiness.notReadyMessage()) {
+        // Preparing looks again where that is quick (the keychain after an unlock), so the
+        // answer of an earlier check does not outlive what it was about.
+        co_await m_speechReadiness.prepare();
+        if (const std::optional<QString> notReady = m_speechReadiness.notReadyMessage())
+            co_return StartOutcome::failed(refuse(*notReady, blockedDisplay));
     }
 
     if (kind.isCommand) {
