@@ -1,6 +1,7 @@
 #include "storage/TranscriptionStore.h"
 
 #include "support/AppSupport.h"
+#include "support/Logging.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -8,6 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+Q_LOGGING_CATEGORY(lcHistory, "Vexlo")
+}
 
 TranscriptionStore::TranscriptionStore(QObject *parent)
     : TranscriptionStore(
@@ -20,10 +25,12 @@ TranscriptionStore::TranscriptionStore(std::optional<QList<TranscriptionEntry>> 
       m_persister(std::make_unique<HistoryPersister>(
               AppSupport::fileURL(QStringLiteral("history.json"))))
 {
-    if (entries)
+    if (entries) {
         m_entries = std::move(*entries);
-    else
+    } else {
         load();
+        mergeRecovered();
+    }
 }
 
 TranscriptionStore::~TranscriptionStore() = default;
@@ -47,6 +54,36 @@ void TranscriptionStore::load()
         entries.append(std::move(entry).value());
     }
     m_entries = std::move(entries);
+    m_persister->setLoaded(m_entries);
+}
+
+void TranscriptionStore::mergeRecovered()
+{
+    // Newest first, as the quit that could not write them found them.
+    const QList<TranscriptionEntry> kept = m_persister->readRecovery();
+    QSet<QUuid> known;
+    for (const TranscriptionEntry &entry : std::as_const(m_entries))
+        known.insert(entry.id);
+    int merged = 0;
+    for (auto it = kept.crbegin(); it != kept.crend(); ++it) {
+        if (known.contains(it->id))
+            continue;
+        // Before the first entry that is older, so the list stays newest first.
+        const auto place = std::find_if(
+                m_entries.begin(), m_entries.end(),
+                [&](const TranscriptionEntry &entry) { return entry.timestamp <= it->timestamp; });
+        m_entries.insert(place, *it);
+        known.insert(it->id);
+        ++merged;
+    }
+    if (merged == 0)
+        return;
+    if (m_entries.size() > maximumEntries)
+        m_entries.resize(maximumEntries);
+    Log::info(lcHistory, QStringLiteral("history: %1 entries that the last quit could not save "
+                                        "were added back")
+                                 .arg(merged));
+    persist(); // removes the recovery file once it succeeds
 }
 
 void TranscriptionStore::add(const TranscriptionEntry &entry)
@@ -70,6 +107,27 @@ void TranscriptionStore::deleteEntry(const QUuid &id)
 bool TranscriptionStore::drainWrites(std::chrono::milliseconds timeout)
 {
     return m_persister->drain(timeout);
+}
+
+TranscriptionStore::QuitOutcome TranscriptionStore::keepUnsavedForNextStart()
+{
+    const std::optional<QString> reason = m_persister->unsavedReason();
+    if (!reason)
+        return QuitOutcome::saved;
+    const Result<int, JSONFileError> kept = m_persister->keepUnsavedForRecovery(m_entries);
+    if (!kept) {
+        Log::warning(lcHistory, QStringLiteral("history not saved at quit (%1); the newest entries "
+                                               "could not be kept either: %2")
+                                        .arg(*reason, kept.error().developerText()));
+        return QuitOutcome::lost;
+    }
+    Log::warning(lcHistory,
+                 QStringLiteral("history not saved at quit (%1); %2 entries kept in %3 for the "
+                                "next start")
+                         .arg(*reason)
+                         .arg(kept.value())
+                         .arg(m_persister->recoveryPath()));
+    return QuitOutcome::keptForNextStart;
 }
 
 void TranscriptionStore::persist()
