@@ -133,27 +133,43 @@ std::optional<QString> HistoryPersister::unsavedReason() const
     return m_failure.value_or(QStringLiteral("the write has not finished"));
 }
 
-Result<int, JSONFileError> HistoryPersister::keepUnsavedForRecovery(
-        const QList<TranscriptionEntry> &entries)
+bool HistoryPersister::keepUnsavedForRecovery(const QList<TranscriptionEntry> &entries)
 {
     QList<TranscriptionEntry> unsaved;
+    const quint64 generation = m_latest.load();
+    QString reason;
     {
         QMutexLocker locker(&m_lock);
+        if (m_kept && m_kept->first == generation)
+            return m_kept->second; // a second drain at the same quit
+        reason = m_failure.value_or(QStringLiteral("the write has not finished"));
         for (const TranscriptionEntry &entry : entries) {
             if (!m_writtenIds.contains(entry.id))
                 unsaved.append(entry);
         }
     }
-    if (unsaved.isEmpty())
-        return 0;
-    if (const Result<QString, QString> folder = PrivateTemporaryFolder(
-                QFileInfo(m_recoveryPath).absolutePath()).ensure();
-        !folder)
-        return Result<int, JSONFileError>::failure(
-                JSONFileError(JSONFileError::Kind::Folder, m_recoveryPath, folder.error()));
-    const Status<JSONFileError> written =
-            JSONFile::write(toJSON(unsaved), m_recoveryPath, JSONFile::Formatting::Compact);
-    if (!written)
-        return Result<int, JSONFileError>::failure(written.error());
-    return int(unsaved.size());
+    Status<JSONFileError> written;
+    if (!unsaved.isEmpty()) {
+        const Result<QString, QString> folder =
+                PrivateTemporaryFolder(QFileInfo(m_recoveryPath).absolutePath()).ensure();
+        if (folder)
+            written = JSONFile::write(toJSON(unsaved), m_recoveryPath,
+                                      JSONFile::Formatting::Compact);
+        else
+            written = Status<JSONFileError>::failure(
+                    JSONFileError(JSONFileError::Kind::Folder, m_recoveryPath, folder.error()));
+    }
+    if (written)
+        Log::warning(lcHistory, QStringLiteral("history not saved at quit (%1); kept for the next "
+                                               "start in %2: %3 of %4 entries")
+                                        .arg(reason, m_recoveryPath)
+                                        .arg(unsaved.size())
+                                        .arg(entries.size()));
+    else
+        Log::warning(lcHistory, QStringLiteral("history not saved at quit (%1); the newest entries "
+                                               "could not be kept either: %2")
+                                        .arg(reason, written.error().developerText()));
+    QMutexLocker locker(&m_lock);
+    m_kept = std::pair(generation, bool(written));
+    return bool(written);
 }

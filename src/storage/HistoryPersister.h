@@ -51,9 +51,9 @@ public:
 
     // After drain(): why the last write failed; none when the file holds the last snapshot.
     std::optional<QString> unsavedReason() const;
-    // Keeps the entries of `entries` that the file does not hold in the recovery file. Gives how
-    // many it kept (0 when the file holds them all), or why it could not.
-    Result<int, JSONFileError> keepUnsavedForRecovery(const QList<TranscriptionEntry> &entries);
+    // Keeps the entries of `entries` that the file does not hold in the recovery file, and logs
+    // it (once for the same last change). False when they could not be kept.
+    bool keepUnsavedForRecovery(const QList<TranscriptionEntry> &entries);
 
     QString recoveryPath() const { return m_recoveryPath; }
 
@@ -69,6 +69,7 @@ private:
     quint64 m_written = 0; // the generation the file holds
     QSet<QUuid> m_writtenIds; // the entries the file holds
     std::optional<QString> m_failure;
+    std::optional<std::pair<quint64, bool>> m_kept; // the generation last kept, and whether it was
     QSet<int> m_loggedFailures; // kinds of JSONFileError; worker thread only
     SerialWorker m_worker; // last, so it stops before the members its jobs use go away
 };

@@ -80,9 +80,10 @@ void TranscriptionStore::mergeRecovered()
         return;
     if (m_entries.size() > maximumEntries)
         m_entries.resize(maximumEntries);
-    Log::info(lcHistory, QStringLiteral("history: %1 entries that the last quit could not save "
-                                        "were added back")
-                                 .arg(merged));
+    Log::info(lcHistory, QStringLiteral("history: added back what the last quit could not save "
+                                        "(%1 of %2 kept)")
+                                 .arg(merged)
+                                 .arg(kept.size()));
     persist(); // removes the recovery file once it succeeds
 }
 
@@ -111,23 +112,10 @@ bool TranscriptionStore::drainWrites(std::chrono::milliseconds timeout)
 
 TranscriptionStore::QuitOutcome TranscriptionStore::keepUnsavedForNextStart()
 {
-    const std::optional<QString> reason = m_persister->unsavedReason();
-    if (!reason)
+    if (!m_persister->unsavedReason())
         return QuitOutcome::saved;
-    const Result<int, JSONFileError> kept = m_persister->keepUnsavedForRecovery(m_entries);
-    if (!kept) {
-        Log::warning(lcHistory, QStringLiteral("history not saved at quit (%1); the newest entries "
-                                               "could not be kept either: %2")
-                                        .arg(*reason, kept.error().developerText()));
-        return QuitOutcome::lost;
-    }
-    Log::warning(lcHistory,
-                 QStringLiteral("history not saved at quit (%1); %2 entries kept in %3 for the "
-                                "next start")
-                         .arg(*reason)
-                         .arg(kept.value())
-                         .arg(m_persister->recoveryPath()));
-    return QuitOutcome::keptForNextStart;
+    return m_persister->keepUnsavedForRecovery(m_entries) ? QuitOutcome::keptForNextStart
+                                                          : QuitOutcome::lost;
 }
 
 void TranscriptionStore::persist()

@@ -150,11 +150,11 @@ QCoro::Task<DictationRun::StartOutcome> DictationRun::startChecked(Kind kind)
         co_return StartOutcome::failed(
                 refuse(Lni(QStringLiteral("error.mic.denied.settings")), blockedDisplay));
 
-    if (m_speechReadiness.notReadyMessage()) {
+    if (const std::optional<QString> notReady = m_speechReadiness.notReadyMessage()) {
         // Preparing looks again where that is quick (the keychain after an unlock), so the
         // answer of an earlier check does not outlive what it was about.
         co_await m_speechReadiness.prepare();
-        if (const std::optional<QString> notReady = m_speechReadiness.notReadyMessage())
+        if (m_speechReadiness.notReadyMessage())
             co_return StartOutcome::failed(refuse(*notReady, blockedDisplay));
     }
 
