@@ -31,10 +31,9 @@ QSet<QUuid> idsOf(const QList<TranscriptionEntry> &entries)
 
 HistoryPersister::HistoryPersister(QString filePath, QString recoveryPath)
     : m_filePath(std::move(filePath)),
-      m_recoveryPath(recoveryPath.isEmpty()
-                             ? PrivateTemporaryFolder().filePath(
-                                       QStringLiteral("history-recovery.json"))
-                             : std::move(recoveryPath)),
+      m_recoveryPath(recoveryPath.isEmpty() ? PrivateTemporaryFolder().filePath(
+                             QStringLiteral("history-recovery.json"))
+                                            : std::move(recoveryPath)),
       m_keeper(lcHistory()), m_worker(QStringLiteral("vexlo-history"))
 { }
 
@@ -61,8 +60,9 @@ QList<TranscriptionEntry> HistoryPersister::readRecovery()
     const auto file = JSONFile::read(m_recoveryPath);
     if (!file) {
         if (file.error().kind() != JSONFileError::Kind::Missing)
-            Log::warning(lcHistory, QStringLiteral("history recovery file not used: ")
-                                            + file.error().developerText());
+            Log::warning(lcHistory,
+                         QStringLiteral("history recovery file not used: ")
+                                 + file.error().developerText());
         return {};
     }
     QList<TranscriptionEntry> entries;
@@ -98,8 +98,9 @@ void HistoryPersister::writeNow(quint64 generation, const QList<TranscriptionEnt
         // Once per kind: a full disk would otherwise log a line for every dictation.
         if (!m_loggedFailures.contains(int(written.error().kind()))) {
             m_loggedFailures.insert(int(written.error().kind()));
-            Log::warning(lcHistory, QStringLiteral("history not saved, the next change tries again: ")
-                                            + written.error().developerText());
+            Log::warning(lcHistory,
+                         QStringLiteral("history not saved, the next change tries again: ")
+                                 + written.error().developerText());
         }
         QMutexLocker locker(&m_lock);
         m_failure = written.error().developerText();
@@ -117,7 +118,8 @@ void HistoryPersister::writeNow(quint64 generation, const QList<TranscriptionEnt
     }
     // The file now holds everything a quit had kept for recovery.
     if (QFile::exists(m_recoveryPath) && !QFile::remove(m_recoveryPath))
-        Log::warning(lcHistory, QStringLiteral("history recovery file not removed: ") + m_recoveryPath);
+        Log::warning(lcHistory,
+                     QStringLiteral("history recovery file not removed: ") + m_recoveryPath);
 }
 
 bool HistoryPersister::drain(std::chrono::milliseconds timeout)
@@ -153,22 +155,24 @@ bool HistoryPersister::keepUnsavedForRecovery(const QList<TranscriptionEntry> &e
         const Result<QString, QString> folder =
                 PrivateTemporaryFolder(QFileInfo(m_recoveryPath).absolutePath()).ensure();
         if (folder)
-            written = JSONFile::write(toJSON(unsaved), m_recoveryPath,
-                                      JSONFile::Formatting::Compact);
+            written =
+                    JSONFile::write(toJSON(unsaved), m_recoveryPath, JSONFile::Formatting::Compact);
         else
             written = Status<JSONFileError>::failure(
                     JSONFileError(JSONFileError::Kind::Folder, m_recoveryPath, folder.error()));
     }
     if (written)
-        Log::warning(lcHistory, QStringLiteral("history not saved at quit (%1); kept for the next "
-                                               "start in %2: %3 of %4 entries")
-                                        .arg(reason, m_recoveryPath)
-                                        .arg(unsaved.size())
-                                        .arg(entries.size()));
+        Log::warning(lcHistory,
+                     QStringLiteral("history not saved at quit (%1); kept for the next "
+                                    "start in %2: %3 of %4 entries")
+                             .arg(reason, m_recoveryPath)
+                             .arg(unsaved.size())
+                             .arg(entries.size()));
     else
-        Log::warning(lcHistory, QStringLiteral("history not saved at quit (%1); the newest entries "
-                                               "could not be kept either: %2")
-                                        .arg(reason, written.error().developerText()));
+        Log::warning(lcHistory,
+                     QStringLiteral("history not saved at quit (%1); the newest entries "
+                                    "could not be kept either: %2")
+                             .arg(reason, written.error().developerText()));
     QMutexLocker locker(&m_lock);
     m_kept = std::pair(generation, bool(written));
     return bool(written);

@@ -6,11 +6,11 @@
 
 #include <QCoro/QCoroDBusPendingCall>
 #include <QCoro/QCoroSignal>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusArgument>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -152,8 +152,9 @@ QString SecretsStoreError::userText() const
             return m_systemMessage;
         return QStringLiteral("Keychain-Fehler ") + QString::number(m_status) + QLatin1Char('.');
     case Case::Locked:
-        return QStringLiteral("Schlüsselbund gesperrt: Der %1-API-Key kann erst nach dem Entsperren "
-                              "gelesen werden.")
+        return QStringLiteral(
+                       "Schlüsselbund gesperrt: Der %1-API-Key kann erst nach dem Entsperren "
+                       "gelesen werden.")
                 .arg(providerName(m_service));
     case Case::InvalidData:
         break;

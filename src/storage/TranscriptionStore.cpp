@@ -80,10 +80,11 @@ void TranscriptionStore::mergeRecovered()
         return;
     if (m_entries.size() > maximumEntries)
         m_entries.resize(maximumEntries);
-    Log::info(lcHistory, QStringLiteral("history: added back what the last quit could not save "
-                                        "(%1 of %2 kept)")
-                                 .arg(merged)
-                                 .arg(kept.size()));
+    Log::info(lcHistory,
+              QStringLiteral("history: added back what the last quit could not save "
+                             "(%1 of %2 kept)")
+                      .arg(merged)
+                      .arg(kept.size()));
     persist(); // removes the recovery file once it succeeds
 }
 

@@ -33,7 +33,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 class TestDictationEndToEnd : public QObject
 {
     Q_OBJECT

@@ -31,8 +31,8 @@ const QString connectionRestored = QStringLiteral("[Vexlo.audio] sound server co
 
 bool isIdleAgain(const RecordingController &controller, int timeoutMs = 15000)
 {
-    return QTest::qWaitFor(
-            [&] { return controller.state().kind() == RecordingState::Kind::idle; }, timeoutMs);
+    return QTest::qWaitFor([&] { return controller.state().kind() == RecordingState::Kind::idle; },
+                           timeoutMs);
 }
 
 // A second dictation, which shows that the fault left nothing behind.
@@ -175,8 +175,8 @@ private Q_SLOTS:
         QCOMPARE(shown, std::optional(message));
         const QStringList lines = log.linesStartingWith(QStringLiteral("[Vexlo.whispercli] "));
         QCOMPARE(lines.size(), 1);
-        const QString pattern = logLine.replace(QStringLiteral("{tool}"),
-                                                QRegularExpression::escape(dictation.whisper.path()));
+        const QString pattern = logLine.replace(
+                QStringLiteral("{tool}"), QRegularExpression::escape(dictation.whisper.path()));
         QVERIFY2(QRegularExpression(pattern).match(lines[0]).hasMatch(), qPrintable(lines[0]));
         // The recording is named by its file name only, and gone.
         for (const QString &line : log.lines())
@@ -209,9 +209,11 @@ private Q_SLOTS:
         SettingsStore::standard().setValue(QStringLiteral("stt_provider"),
                                            QStringLiteral("groq-whisper"));
         const QString lockedText = read.errorAs<SecretsStoreError>()->userText();
-        QCOMPARE(lockedText, QStringLiteral("Schlüsselbund gesperrt: Der Groq-API-Key kann erst "
-                                            "nach dem Entsperren gelesen werden."));
-        GroqSTTReadinessStore &readiness = *dictation.engine->speechRuntime().groqSTTReadinessStore();
+        QCOMPARE(lockedText,
+                 QStringLiteral("Schlüsselbund gesperrt: Der Groq-API-Key kann erst "
+                                "nach dem Entsperren gelesen werden."));
+        GroqSTTReadinessStore &readiness =
+                *dictation.engine->speechRuntime().groqSTTReadinessStore();
         QTRY_COMPARE(readiness.lockedKeyring(), std::optional(lockedText));
         QVERIFY(log.contains(QStringLiteral("[Vexlo.groq] key check: ") + lockedText));
         QCOMPARE(readiness.modelReadiness().label(), lockedText);

@@ -46,8 +46,8 @@ qint64 EngineDictation::speak(const QString &words)
         return 0;
     RecordingController &controller = engine->recordingController();
     if (!awaitTask(controller.toggleRecording(std::nullopt)).succeeded()
-        || controller.state().kind() != RecordingState::Kind::recording
-        || recordings().size() != 1 || !TestMicrophone::feedFile(speech))
+        || controller.state().kind() != RecordingState::Kind::recording || recordings().size() != 1
+        || !TestMicrophone::feedFile(speech))
         return 0;
     // The pipe source passes on what was written as fast as it arrives; the last partial
     // buffer of the tap arrives with the stop.

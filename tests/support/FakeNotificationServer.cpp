@@ -17,8 +17,8 @@ public:
     }
 
 public Q_SLOTS:
-    uint Notify(const QString &, uint, const QString &, const QString &summary,
-                const QString &body, const QStringList &, const QVariantMap &, int)
+    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &, int)
     {
         QMutexLocker locker(&m_lock);
         m_shown.append({summary, body});

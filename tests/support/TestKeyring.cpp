@@ -55,19 +55,18 @@ namespace TestKeyring {
 
 bool isLoginLocked()
 {
-    const QDBusMessage reply =
-            call(loginPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                 {QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked")});
+    const QDBusMessage reply = call(
+            loginPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+            {QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked")});
     return reply.type() == QDBusMessage::ReplyMessage
             && reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
 }
 
 bool lockLogin()
 {
-    const QDBusMessage reply = call(servicePath, QStringLiteral("org.freedesktop.Secret.Service"),
-                                    QStringLiteral("Lock"),
-                                    {QVariant::fromValue(QList<QDBusObjectPath>{
-                                            QDBusObjectPath(loginPath)})});
+    const QDBusMessage reply = call(
+            servicePath, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"),
+            {QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(loginPath)})});
     return reply.type() == QDBusMessage::ReplyMessage && isLoginLocked();
 }
 
@@ -77,16 +76,17 @@ bool unlockLogin()
         return true;
     qDBusRegisterMetaType<Secret>();
     // Unlocking asks for the password through a prompt; gnome-keyring also takes it directly.
-    const QDBusMessage session = call(servicePath, QStringLiteral("org.freedesktop.Secret.Service"),
-                                      QStringLiteral("OpenSession"),
-                                      {QStringLiteral("plain"),
-                                       QVariant::fromValue(QDBusVariant(QString()))});
+    const QDBusMessage session =
+            call(servicePath, QStringLiteral("org.freedesktop.Secret.Service"),
+                 QStringLiteral("OpenSession"),
+                 {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
     if (session.type() != QDBusMessage::ReplyMessage || session.arguments().size() != 2)
         return false;
     const Secret secret{session.arguments().at(1).value<QDBusObjectPath>(), QByteArray(),
                         sessionPassword, QStringLiteral("text/plain")};
     const QDBusMessage reply =
-            call(servicePath, QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+            call(servicePath,
+                 QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
                  QStringLiteral("UnlockWithMasterPassword"),
                  {QVariant::fromValue(QDBusObjectPath(loginPath)), QVariant::fromValue(secret)});
     return reply.type() == QDBusMessage::ReplyMessage && !isLoginLocked();

@@ -245,9 +245,10 @@ private Q_SLOTS:
         const QStringList kept =
                 log.linesStartingWith(QStringLiteral("[Vexlo] history not saved at quit ("));
         QCOMPARE(kept.size(), 1);
-        QVERIFY2(kept[0].endsWith(QStringLiteral("); kept for the next start in %1: 2 of 22 entries")
-                                          .arg(recoveryPath())),
-                 qPrintable(kept[0]));
+        QVERIFY2(
+                kept[0].endsWith(QStringLiteral("); kept for the next start in %1: 2 of 22 entries")
+                                         .arg(recoveryPath())),
+                qPrintable(kept[0]));
         const QList<TranscriptionEntry> atQuit = store->entries();
         store.reset();
 

@@ -52,8 +52,9 @@ void GroqSTTReadinessStore::setAnswer(bool hasKey, std::optional<QString> locked
     if (lockedKeyring)
         Log::warning(lcGroq, QStringLiteral("key check: ") + *lockedKeyring);
     else if (m_lockedKeyring)
-        Log::info(lcGroq, hasKey ? QStringLiteral("key check: keyring unlocked, key found")
-                                 : QStringLiteral("key check: keyring unlocked, no key stored"));
+        Log::info(lcGroq,
+                  hasKey ? QStringLiteral("key check: keyring unlocked, key found")
+                         : QStringLiteral("key check: keyring unlocked, no key stored"));
     m_hasKey = hasKey;
     m_lockedKeyring = std::move(lockedKeyring);
     readinessMayHaveChanged();

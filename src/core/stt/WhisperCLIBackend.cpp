@@ -88,11 +88,12 @@ QCoro::Task<QString> WhisperCLIBackend::transcribe(QString wavPath)
     }
 
     if (result.exitCode != 0) {
-        Log::warning(lcWhisperCLI,
-                     QStringLiteral("whisper-cli failed: %1 exited with status %2 on %3; stderr: %4")
-                             .arg(toolPath)
-                             .arg(result.exitCode)
-                             .arg(recording, stderrTail(result.standardError, wavPath)));
+        Log::warning(
+                lcWhisperCLI,
+                QStringLiteral("whisper-cli failed: %1 exited with status %2 on %3; stderr: %4")
+                        .arg(toolPath)
+                        .arg(result.exitCode)
+                        .arg(recording, stderrTail(result.standardError, wavPath)));
         if (modelDidNotLoad(result))
             throw STTError::whisperFailed(Lni(QStringLiteral("error.stt.whispercli.model"),
                                               QFileInfo(modelPath).fileName()));

@@ -27,9 +27,11 @@ AudioInputEngine::StartError failure(int status, const char *description)
 
 AudioInputEngine::AudioInputEngine(SoundServer &server) : m_server(server)
 {
-    connect(&m_server, &SoundServer::sourcesChanged, this,
+    connect(
+            &m_server, &SoundServer::sourcesChanged, this,
             [this] { scheduleConfigurationChangeLocked(); }, Qt::DirectConnection);
-    connect(&m_server, &SoundServer::connectionLost, this, [this] { onConnectionLost(); },
+    connect(
+            &m_server, &SoundServer::connectionLost, this, [this] { onConnectionLost(); },
             Qt::DirectConnection);
 }
 
@@ -92,7 +94,8 @@ Status<AudioInputEngine::StartError> AudioInputEngine::start()
     stopStreamLocked();
     pa_context *context = m_server.context();
     if (!context)
-        return Outcome::failure(failure(PA_ERR_CONNECTIONREFUSED, "The sound server is not reachable."));
+        return Outcome::failure(
+                failure(PA_ERR_CONNECTIONREFUSED, "The sound server is not reachable."));
     if (!device || !m_tapFormat.isValid())
         return Outcome::failure(failure(PA_ERR_NOENTITY, "There is no audio input device."));
 
@@ -102,7 +105,8 @@ Status<AudioInputEngine::StartError> AudioInputEngine::start()
     spec.channels = quint8(m_tapFormat.channelCount);
     m_stream = pa_stream_new(context, "Vexlo recording", &spec, nullptr);
     if (!m_stream)
-        return Outcome::failure(failure(pa_context_errno(context), pa_strerror(pa_context_errno(context))));
+        return Outcome::failure(
+                failure(pa_context_errno(context), pa_strerror(pa_context_errno(context))));
     pa_stream_set_state_callback(m_stream, &AudioInputEngine::streamStateCallback, this);
     pa_stream_set_read_callback(m_stream, &AudioInputEngine::readCallback, this);
 
@@ -123,12 +127,11 @@ Status<AudioInputEngine::StartError> AudioInputEngine::start()
     }
     pa_stream *stream = m_stream;
     const bool settled = m_server.waitLocked(
-            [&] {
-                return m_stream != stream || pa_stream_get_state(stream) != PA_STREAM_CREATING;
-            },
+            [&] { return m_stream != stream || pa_stream_get_state(stream) != PA_STREAM_CREATING; },
             openTimeout);
     if (m_stream != stream) // the connection broke meanwhile
-        return Outcome::failure(failure(PA_ERR_CONNECTIONTERMINATED, pa_strerror(PA_ERR_CONNECTIONTERMINATED)));
+        return Outcome::failure(
+                failure(PA_ERR_CONNECTIONTERMINATED, pa_strerror(PA_ERR_CONNECTIONTERMINATED)));
     if (!settled || pa_stream_get_state(stream) != PA_STREAM_READY) {
         const int error = settled ? pa_context_errno(context) : int(PA_ERR_TIMEOUT);
         stopStreamLocked();
@@ -226,7 +229,8 @@ void AudioInputEngine::deliverTapLocked(quint32 frames)
 
 void AudioInputEngine::flushTapLocked()
 {
-    const std::size_t frameBytes = sizeof(float) * std::size_t(std::max(m_tapFormat.channelCount, 1));
+    const std::size_t frameBytes =
+            sizeof(float) * std::size_t(std::max(m_tapFormat.channelCount, 1));
     if (m_tapFilled >= frameBytes)
         deliverTapLocked(quint32(m_tapFilled / frameBytes));
     m_tapFilled = 0;

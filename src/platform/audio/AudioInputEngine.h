@@ -77,8 +77,8 @@ Q_SIGNALS:
 private:
     static void streamStateCallback(pa_stream *stream, void *self);
     static void readCallback(pa_stream *stream, size_t bytes, void *self);
-    static void changeTimerCallback(pa_mainloop_api *api, pa_time_event *event, const struct timeval *time,
-                                    void *self);
+    static void changeTimerCallback(pa_mainloop_api *api, pa_time_event *event,
+                                    const struct timeval *time, void *self);
 
     void append(const char *data, size_t bytes);
     void deliverTapLocked(quint32 frames);

@@ -7,7 +7,6 @@
 
 #include "BuildConfig.h"
 
-
 namespace {
 Q_LOGGING_CATEGORY(lcAudio, "Vexlo.audio")
 
@@ -142,7 +141,8 @@ Status<AudioSource::StartFailure> EngineAudioSource::installInputTap(AudioInputE
     engine.removeTap();
     // Without the server no device can be found: say what is really missing.
     if (!engine.isServerReachable()) {
-        Log::info(lcAudio, QStringLiteral("input graph not built: the sound server is not reachable"));
+        Log::info(lcAudio,
+                  QStringLiteral("input graph not built: the sound server is not reachable"));
         return Status<StartFailure>::failure(engineError(soundServerUnreachable()));
     }
     if (Status<StartFailure> applied = applyConfiguredInputDevice(engine); !applied)

@@ -20,8 +20,8 @@ PermissionStatus MicrophoneAccess::status()
 {
     SoundServer &server = SoundServer::shared();
     if (server.isConnected())
-        lastAnswer = server.sources().isEmpty() ? PermissionStatus::denied
-                                                : PermissionStatus::granted;
+        lastAnswer =
+                server.sources().isEmpty() ? PermissionStatus::denied : PermissionStatus::granted;
     return lastAnswer;
 }
 

@@ -182,7 +182,8 @@ void SoundServer::handleFailureLocked(int error)
                      QStringLiteral("sound server connection lost: %1; reconnecting").arg(reason));
     } else if (!m_unreachableLogged) {
         m_unreachableLogged = true;
-        Log::warning(lcAudio, QStringLiteral("sound server not reachable: %1; retrying").arg(reason));
+        Log::warning(lcAudio,
+                     QStringLiteral("sound server not reachable: %1; retrying").arg(reason));
     }
     if (wasConnected)
         Q_EMIT connectionLost();
@@ -200,7 +201,8 @@ void SoundServer::handleFailureLocked(int error)
     m_backoff = std::min(m_backoff * 2, longestRetry);
 }
 
-void SoundServer::retryCallback(pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self)
+void SoundServer::retryCallback(pa_mainloop_api *api, pa_time_event *event, const timeval *,
+                                void *self)
 {
     auto *server = static_cast<SoundServer *>(self);
     api->time_free(event);
@@ -253,10 +255,11 @@ void SoundServer::sourceInfoCallback(pa_context *context, const pa_source_info *
         || info->sample_spec.channels == 0)
         return;
     const QString name = QString::fromUtf8(info->name);
-    const QString description = info->description ? QString::fromUtf8(info->description) : QString();
-    server->m_collected.append({name, description.isEmpty() ? name : description,
-                                AudioFormat{double(info->sample_spec.rate),
-                                            int(info->sample_spec.channels)}});
+    const QString description =
+            info->description ? QString::fromUtf8(info->description) : QString();
+    server->m_collected.append(
+            {name, description.isEmpty() ? name : description,
+             AudioFormat{double(info->sample_spec.rate), int(info->sample_spec.channels)}});
 }
 
 void SoundServer::finishQueryLocked()

@@ -101,8 +101,8 @@ private:
     static void serverInfoCallback(pa_context *context, const pa_server_info *info, void *self);
     static void sourceInfoCallback(pa_context *context, const pa_source_info *info, int eol,
                                    void *self);
-    static void retryCallback(pa_mainloop_api *api, pa_time_event *event, const struct timeval *time,
-                              void *self);
+    static void retryCallback(pa_mainloop_api *api, pa_time_event *event,
+                              const struct timeval *time, void *self);
 
     void subscriptionEventLocked(pa_context *context);
     void connectLocked();
