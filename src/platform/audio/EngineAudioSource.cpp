@@ -273,6 +273,9 @@ void EngineAudioSource::restartAfterConfigurationChangeIfNeeded(
         Log::info(lcAudio,
                   QStringLiteral("engine restart after CoreAudio configuration change failed: ")
                           + describe(outcome.error()));
+        // The server went away during the rebuild: no later change will come from it.
+        if (!engine->isServerReachable())
+            serverLost();
     }
     m_rebuildingInputGraph = false;
 }
