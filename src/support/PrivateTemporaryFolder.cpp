@@ -1,5 +1,7 @@
 #include "support/PrivateTemporaryFolder.h"
 
+#include "support/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -15,21 +17,6 @@ namespace {
 QString systemError(const QString &what, const QString &path, int error)
 {
     return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
-}
-
-// Creates the folders of `path` that are missing, each with mode 0700.
-bool makeFolders(const QString &path, int &error)
-{
-    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
-    for (qsizetype slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
-        const QByteArray prefix = slash < 0 ? native : native.left(slash);
-        if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST) {
-            error = errno;
-            return false;
-        }
-        if (slash < 0)
-            return true;
-    }
 }
 
 } // namespace
@@ -57,8 +44,8 @@ QString PrivateTemporaryFolder::filePath(const QString &fileName) const
 Result<QString, QString> PrivateTemporaryFolder::ensure() const
 {
     using Outcome = Result<QString, QString>;
-    int error = 0;
-    if (!makeFolders(m_path, error))
+    // Something else in the folder's place is named by the checks below.
+    if (const int error = PrivateFiles::createFolders(m_path); error != 0 && error != ENOTDIR)
         return Outcome::failure(systemError(QStringLiteral("cannot create"), m_path, error));
 
     const QByteArray native = QFile::encodeName(m_path);
@@ -76,11 +63,20 @@ Result<QString, QString> PrivateTemporaryFolder::ensure() const
     return m_path;
 }
 
+namespace {
+
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
+            && name != QLatin1String("..");
+}
+
+} // namespace
+
 Result<int, QString> PrivateTemporaryFolder::createFile(const QString &fileName) const
 {
     using Outcome = Result<int, QString>;
-    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName == QLatin1String(".")
-        || fileName == QLatin1String(".."))
+    if (!isPlainName(fileName))
         return Outcome::failure(QStringLiteral("invalid file name \"%1\"").arg(fileName));
     const Result<QString, QString> folder = ensure();
     if (!folder)
@@ -93,4 +89,20 @@ Result<int, QString> PrivateTemporaryFolder::createFile(const QString &fileName)
     // The mode given to open() is narrowed by the umask, never widened; make it exactly 0600.
     ::fchmod(descriptor, 0600);
     return descriptor;
+}
+
+Result<QString, QString> PrivateTemporaryFolder::createFolder(const QString &name) const
+{
+    using Outcome = Result<QString, QString>;
+    if (!isPlainName(name))
+        return Outcome::failure(QStringLiteral("invalid folder name \"%1\"").arg(name));
+    const Result<QString, QString> folder = ensure();
+    if (!folder)
+        return Outcome::failure(folder.error());
+    const QString path = filePath(name);
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0)
+        return Outcome::failure(systemError(QStringLiteral("cannot create"), path, errno));
+    ::chmod(native.constData(), 0700); // narrowed by the umask, never widened
+    return path;
 }

@@ -28,6 +28,9 @@ public:
     // Creates `fileName` in the folder (after ensure()) with mode 0600, failing when the name
     // exists. The open descriptor (write-only, close-on-exec) belongs to the caller.
     Result<int, QString> createFile(const QString &fileName) const;
+    // Creates the empty folder `name` in the folder (after ensure()) with mode 0700, failing when
+    // the name exists; gives its path.
+    Result<QString, QString> createFolder(const QString &name) const;
 
 private:
     QString m_path;
