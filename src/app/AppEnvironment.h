@@ -154,6 +154,7 @@ private:
     void buildPanels();
     void buildTriggers();
     void startLaunchTask();
+    static void removeStalePartialDownloads();
     void installObservers(AppNotifications &notifications);
 
     SettingsStore &m_settings;
