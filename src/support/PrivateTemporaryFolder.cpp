@@ -63,29 +63,28 @@ Result<QString, QString> PrivateTemporaryFolder::ensure() const
     return m_path;
 }
 
-namespace {
-
-bool isPlainName(const QString &name)
+Result<QString, QString> PrivateTemporaryFolder::pathForNew(const QString &name) const
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
-            && name != QLatin1String("..");
+    using Outcome = Result<QString, QString>;
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
+        || name == QLatin1String(".."))
+        return Outcome::failure(QStringLiteral("invalid name \"%1\"").arg(name));
+    const Result<QString, QString> folder = ensure();
+    if (!folder)
+        return Outcome::failure(folder.error());
+    return filePath(name);
 }
-
-} // namespace
 
 Result<int, QString> PrivateTemporaryFolder::createFile(const QString &fileName) const
 {
     using Outcome = Result<int, QString>;
-    if (!isPlainName(fileName))
-        return Outcome::failure(QStringLiteral("invalid file name \"%1\"").arg(fileName));
-    const Result<QString, QString> folder = ensure();
-    if (!folder)
-        return Outcome::failure(folder.error());
-    const QString path = filePath(fileName);
-    const int descriptor = ::open(QFile::encodeName(path).constData(),
+    const Result<QString, QString> path = pathForNew(fileName);
+    if (!path)
+        return Outcome::failure(path.error());
+    const int descriptor = ::open(QFile::encodeName(path.value()).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
-        return Outcome::failure(systemError(QStringLiteral("cannot create"), path, errno));
+        return Outcome::failure(systemError(QStringLiteral("cannot create"), path.value(), errno));
     // The mode given to open() is narrowed by the umask, never widened; make it exactly 0600.
     ::fchmod(descriptor, 0600);
     return descriptor;
@@ -94,15 +93,12 @@ Result<int, QString> PrivateTemporaryFolder::createFile(const QString &fileName)
 Result<QString, QString> PrivateTemporaryFolder::createFolder(const QString &name) const
 {
     using Outcome = Result<QString, QString>;
-    if (!isPlainName(name))
-        return Outcome::failure(QStringLiteral("invalid folder name \"%1\"").arg(name));
-    const Result<QString, QString> folder = ensure();
-    if (!folder)
-        return Outcome::failure(folder.error());
-    const QString path = filePath(name);
-    const QByteArray native = QFile::encodeName(path);
+    const Result<QString, QString> path = pathForNew(name);
+    if (!path)
+        return path;
+    const QByteArray native = QFile::encodeName(path.value());
     if (::mkdir(native.constData(), 0700) != 0)
-        return Outcome::failure(systemError(QStringLiteral("cannot create"), path, errno));
+        return Outcome::failure(systemError(QStringLiteral("cannot create"), path.value(), errno));
     ::chmod(native.constData(), 0700); // narrowed by the umask, never widened
     return path;
 }

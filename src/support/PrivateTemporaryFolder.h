@@ -33,5 +33,8 @@ public:
     Result<QString, QString> createFolder(const QString &name) const;
 
 private:
+    // The path of a new entry `name` in the ensured folder; refuses names that leave it.
+    Result<QString, QString> pathForNew(const QString &name) const;
+
     QString m_path;
 };

@@ -22,14 +22,6 @@
 
 namespace {
 
-int modeOf(const QString &path)
-{
-    struct stat status = {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
-    return int(status.st_mode & 07777);
-}
-
 bool plant(const QString &path, int mode)
 {
     return FileBytes::write(path, "{}")
@@ -108,8 +100,8 @@ private Q_SLOTS:
         TempHome home;
         const QString path = writeOnce(store);
         QVERIFY2(QFile::exists(path), qPrintable(path));
-        QCOMPARE(modeOf(path), 0600);
-        QCOMPARE(modeOf(QFileInfo(path).path()), 0700);
+        QCOMPARE(FileBytes::mode(path), 0600);
+        QCOMPARE(FileBytes::mode(QFileInfo(path).path()), 0700);
     }
 
     void looseLeftoversAreNarrowedAtStart()
@@ -136,10 +128,10 @@ private Q_SLOTS:
         SettingsStore settings;
 
         for (const QString &folder : {data, data + QStringLiteral("/models"), config})
-            QCOMPARE(modeOf(folder), 0700);
+            QCOMPARE(FileBytes::mode(folder), 0700);
         for (const QString &file : files)
-            QCOMPARE(modeOf(file), 0600);
-        QCOMPARE(modeOf(outside), 0644);
+            QCOMPARE(FileBytes::mode(file), 0600);
+        QCOMPARE(FileBytes::mode(outside), 0644);
     }
 };
 
