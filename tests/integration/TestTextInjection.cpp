@@ -368,7 +368,7 @@ private Q_SLOTS:
                      qint32(target.processId()));
 
         // The target is slow to answer; meanwhile the other window comes to the front.
-        QVERIFY(target.command(QStringLiteral("freeze 600")));
+        QVERIFY(target.command(QStringLiteral("freeze 800")));
         QTimer::singleShot(50, this, [&other] { other.command(QStringLiteral("activate")); });
         QCOMPARE(QCoro::waitFor(m_injector->inject(QStringLiteral(" Welt"))),
                  Outcome::targetChanged);

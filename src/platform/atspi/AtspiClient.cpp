@@ -342,10 +342,9 @@ QCoro::Task<AccessibleWrite> AtspiClient::replaceSelection(AtspiObject element, 
     const Reply written = co_await call(element, editableTextInterface, setTextContentsMethod,
                                         argumentList(*replaced));
     // A write that got no answer in time is still queued in the application, which applies it
-    // when it gets to it: pasting as well would put the text in twice.
-    if (written.timedOut)
-        co_return AccessibleWrite::written;
-    if (!written.ok || written.arguments.isEmpty() || !written.arguments.constFirst().toBool())
+    // when it gets to it (and the caret after it): pasting as well would put the text in twice.
+    if (!written.timedOut
+        && (!written.ok || written.arguments.isEmpty() || !written.arguments.constFirst().toBool()))
         co_return refused;
     // The caret goes after the inserted text; a field that refuses keeps its own caret.
     const int caret = fromUtf16(*replaced, range.location + text.size(), *unit);
