@@ -3,16 +3,17 @@
 #include "app/AppNotifications.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
-#include "core/dictation/CrashRecoveryService.h"
-#include "core/text/DictionaryStore.h"
-#include "core/net/InboxClient.h"
-#include "core/dictation/RecordingController.h"
-#include "core/text/SnippetEngine.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
+#include "core/dictation/CrashRecoveryService.h"
+#include "core/dictation/RecordingController.h"
+#include "core/net/InboxClient.h"
+#include "core/net/ModelDownloadClient.h"
 #include "core/stt/GroqSTTReadinessStore.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
+#include "core/text/DictionaryStore.h"
+#include "core/text/SnippetEngine.h"
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
@@ -31,6 +32,7 @@
 #include "storage/SecretsStore.h"
 #include "storage/SnippetStore.h"
 #include "storage/TranscriptionStore.h"
+#include "support/AppSupport.h"
 #include "support/Localization.h"
 #include "support/Logging.h"
 #include "support/SettingsStore.h"
@@ -38,6 +40,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QThread>
+#include <QThreadPool>
 
 namespace {
 
@@ -233,6 +236,7 @@ void AppEnvironment::startLaunchTask()
         const std::shared_ptr<EngineHarness> engine = self->m_engine;
         // The permissions read afresh, the snippets into the snippet engine.
         engine->launch();
+        removeStalePartialDownloads();
 
         SpeechRuntime &runtime = engine->speechRuntime();
         runtime.prepareWhisperCLIFallbackModel();
@@ -247,6 +251,16 @@ void AppEnvironment::startLaunchTask()
             co_return;
         self->m_launchFinished = true;
         Q_EMIT self->launchFinished();
+    });
+}
+
+// A crash during a model download or conversion leaves its partial file, up to the model's size.
+void AppEnvironment::removeStalePartialDownloads()
+{
+    QThreadPool::globalInstance()->start([folder = AppSupport::baseDirectory()
+                                                  + QStringLiteral("/models")] {
+        if (const int removed = ModelDownloadClient::removeStalePartials(folder); removed > 0)
+            Log::info(lcApp, QStringLiteral("removed %1 unfinished model downloads").arg(removed));
     });
 }
 

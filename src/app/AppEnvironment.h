@@ -160,6 +160,7 @@ private:
     void buildPanels();
     void buildTriggers();
     void startLaunchTask();
+    static void removeStalePartialDownloads();
     void installObservers(AppNotifications &notifications);
     void keepUnsavedHistory();
 
