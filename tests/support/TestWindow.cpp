@@ -109,7 +109,8 @@ TestWindow::State TestWindow::state() const
     const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
     return {object.value(QStringLiteral("text")).toString(),
             object.value(QStringLiteral("cursor")).toInt(-1),
-            object.value(QStringLiteral("selectedText")).toString()};
+            object.value(QStringLiteral("selectedText")).toString(),
+            object.value(QStringLiteral("keyPresses")).toInt()};
 }
 
 bool TestWindow::command(const QString &line, int timeoutMs)

@@ -34,6 +34,7 @@ public:
         QString text;
         int cursor = -1;
         QString selectedText;
+        int keyPresses = 0; // key presses the field received since the window started
     };
 
     TestWindow();
