@@ -1,6 +1,8 @@
 #include "BuildConfig.h"
+#include "ChatCompletionsWire.h"
 #include "DesktopWindows.h"
 #include "FakeTrayHost.h"
+#include "LoopbackHttpServer.h"
 #include "TestWindow.h"
 #include "support/AppSupport.h"
 #include "support/SettingsStore.h"
@@ -208,6 +210,38 @@ private Q_SLOTS:
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("keyup"), QStringLiteral("alt+space")});
         QVERIFY(changed);
+    }
+
+    // The improve shortcut over another application's selection: the language model (Ollama's
+    // endpoint, on loopback) improves it, and the answer takes the selection's place.
+    void theImproveShortcutReplacesTheSelection()
+    {
+        LoopbackHttpServer ollama;
+        QVERIFY(ollama.start());
+        ollama.enqueue(ChatCompletionsWire::answer(QStringLiteral("Hallo Welt, wie geht's?")));
+        skipOnboarding();
+        {
+            SettingsStore store;
+            store.setValue(QStringLiteral("llm_provider_improve"), QStringLiteral("ollama"));
+            store.setValue(QStringLiteral("llm_base_url_ollama"),
+                           ollama.url(QStringLiteral("/v1")).toString());
+        }
+        QVERIFY(start());
+        TestWindow window;
+        TestWindow::Options options;
+        options.text = QStringLiteral("hallo welt wie gehts");
+        options.selectionStart = 0;
+        options.selectionLength = int(options.text.size());
+        QVERIFY(window.start(options));
+
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("alt+shift+i")})
+                == 0);
+        QVERIFY2(window.waitForText(QStringLiteral("Hallo Welt, wie geht's?"), 15000),
+                 qPrintable(window.text()));
+        QCOMPARE(ollama.requestCount(), 1);
+        QVERIFY(ChatCompletionsWire::prompt(ollama.requests().constFirst())
+                        .endsWith(QStringLiteral("\n---\nhallo welt wie gehts\n---")));
     }
 
     void dashboardFrameSurvivesCloseAndRestart()
