@@ -2,8 +2,8 @@
 
 #include "core/llm/LLMPostProcessing.h"
 #include "core/selection/SelectionCapturing.h"
+#include "core/selection/SelectionSteps.h"
 #include "models/LLMError.h"
-#include "support/Error.h"
 
 #include <QPointer>
 
@@ -52,45 +52,29 @@ QCoro::Task<> SelectionImproveController::improveSelection()
     const QPointer<SelectionImproveController> self(this);
     setState(SelectionImproveState::capturing());
 
-    QString captured;
-    std::optional<QString> failure;
-    try {
-        captured = co_await m_captureService.captureSelectedText();
-    } catch (...) {
-        failure = Errors::userText(std::current_exception());
-    }
+    const Result<QString, QString> captured =
+            co_await SelectionSteps::attempt(m_captureService.captureSelectedText());
     if (!self)
         co_return;
-    if (failure) {
-        finishRun(SelectionImproveState::error(*failure));
-        co_return;
-    }
+    if (!captured)
+        co_return finishRun(SelectionImproveState::error(captured.error()));
 
     setState(SelectionImproveState::improving());
-    QString answer;
-    try {
-        answer = co_await m_llmPostProcessor.transform(captured, improvementInstruction());
-    } catch (...) {
-        failure = Errors::userText(std::current_exception());
-    }
+    const QString instruction = improvementInstruction();
+    const Result<QString, QString> answer = co_await SelectionSteps::attempt(
+            m_llmPostProcessor.transform(captured.value(), instruction));
     if (!self)
         co_return;
-    if (failure) {
-        finishRun(SelectionImproveState::error(*failure));
-        co_return;
-    }
+    if (!answer)
+        co_return finishRun(SelectionImproveState::error(answer.error()));
 
-    const QString improved = answer.trimmed();
-    if (improved.isEmpty()) {
-        finishRun(SelectionImproveState::error(LLMError::emptyResponse().userText()));
-        co_return;
-    }
+    const QString improved = answer.value().trimmed();
+    if (improved.isEmpty())
+        co_return finishRun(SelectionImproveState::error(LLMError::emptyResponse().userText()));
     // Canonically equivalent texts are the same text: a decomposed "ü" is no improvement.
-    if (captured.trimmed().normalized(QString::NormalizationForm_C)
-        == improved.normalized(QString::NormalizationForm_C)) {
-        finishRun(SelectionImproveState::unchanged());
-        co_return;
-    }
+    if (captured.value().trimmed().normalized(QString::NormalizationForm_C)
+        == improved.normalized(QString::NormalizationForm_C))
+        co_return finishRun(SelectionImproveState::unchanged());
 
     const TextInjector injector = m_textInjector;
     const TextInjector::InjectionOutcome outcome = co_await injector.replaceSelection(improved);
@@ -98,12 +82,10 @@ QCoro::Task<> SelectionImproveController::improveSelection()
         co_return;
     // Pasted without accessibility, the selection may still be there and the answer stays on the
     // clipboard: say so instead of reporting a replacement.
-    if (outcome == TextInjector::InjectionOutcome::pasteWithoutAccessibility) {
-        finishRun(SelectionImproveState::error(QStringLiteral(
+    if (outcome == TextInjector::InjectionOutcome::pasteWithoutAccessibility)
+        co_return finishRun(SelectionImproveState::error(QStringLiteral(
                 "Accessibility fehlt. Paste wurde versucht, Ergebnis bleibt im Clipboard.")));
-        co_return;
-    }
-    finishRun(SelectionImproveState::replaced({captured, improved}));
+    finishRun(SelectionImproveState::replaced({captured.value(), improved}));
 }
 
 void SelectionImproveController::finishRun(const SelectionImproveState &outcome)

@@ -2,9 +2,9 @@
 
 #include "core/selection/SelectionCapturing.h"
 #include "core/selection/SelectionLanguageDetecting.h"
+#include "core/selection/SelectionSteps.h"
 #include "core/translation/TranslateIntent.h"
 #include "core/translation/Translating.h"
-#include "support/Error.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -44,47 +44,33 @@ QCoro::Task<> SelectionTranslateController::translateSelection()
     const QPointer<SelectionTranslateController> self(this);
     setState(SelectionTranslateState::capturing());
 
-    QString captured;
-    std::optional<QString> failure;
-    try {
-        captured = co_await m_captureService.captureSelectedText();
-    } catch (...) {
-        failure = Errors::userText(std::current_exception());
-    }
+    const Result<QString, QString> captured =
+            co_await SelectionSteps::attempt(m_captureService.captureSelectedText());
     if (!self)
         co_return;
-    if (failure) {
-        finishRun(SelectionTranslateState::error(*failure));
-        co_return;
-    }
+    if (!captured)
+        co_return finishRun(SelectionTranslateState::error(captured.error()));
 
     const QString target = targetLanguage();
     const std::optional<QString> source = SelectionLanguageDetecting::normalizedLanguageCode(
-            m_languageDetector.detectLanguageCode(captured));
-    // The language's name as the system names it, whatever the interface language is.
-    if (source == target) {
-        finishRun(SelectionTranslateState::error(
+            m_languageDetector.detectLanguageCode(captured.value()));
+    // The language named as the system names it, whatever the interface language is.
+    if (source == target)
+        co_return finishRun(SelectionTranslateState::error(
                 QStringLiteral("Text ist schon ")
                 + TranslateIntent::displayName(target, QLocale::system(), m_languageNames)
                 + QLatin1Char('.')));
-        co_return;
-    }
 
     // A text whose language was not told is always sent.
     setState(SelectionTranslateState::translating(source, target));
-    QString translated;
-    try {
-        translated = co_await m_translateService.translate(captured, target);
-    } catch (...) {
-        failure = Errors::userText(std::current_exception());
-    }
+    const Result<QString, QString> translated = co_await SelectionSteps::attempt(
+            m_translateService.translate(captured.value(), target));
     if (!self)
         co_return;
-    if (failure) {
-        finishRun(SelectionTranslateState::error(*failure));
-        co_return;
-    }
-    finishRun(SelectionTranslateState::preview({captured, translated, source, target}));
+    if (!translated)
+        co_return finishRun(SelectionTranslateState::error(translated.error()));
+    finishRun(SelectionTranslateState::preview(
+            {captured.value(), translated.value(), source, target}));
 }
 
 void SelectionTranslateController::copyTranslation()
