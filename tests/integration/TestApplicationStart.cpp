@@ -228,11 +228,7 @@ private Q_SLOTS:
         }
         QVERIFY(start());
         TestWindow window;
-        TestWindow::Options options;
-        options.text = QStringLiteral("hallo welt wie gehts");
-        options.selectionStart = 0;
-        options.selectionLength = int(options.text.size());
-        QVERIFY(window.start(options));
+        QVERIFY(window.start(TestWindow::allSelected(QStringLiteral("hallo welt wie gehts"))));
 
         QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
                                   {QStringLiteral("key"), QStringLiteral("alt+shift+i")})

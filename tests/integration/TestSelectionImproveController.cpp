@@ -42,12 +42,8 @@ private:
 
     bool startWindow(TestWindow &window, const QString &text)
     {
-        TestWindow::Options options;
-        options.text = text;
-        options.selectionStart = 0;
-        options.selectionLength = int(text.size());
         m_window = &window;
-        return window.start(options);
+        return window.start(TestWindow::allSelected(text));
     }
 
     QList<Kind> kinds() const

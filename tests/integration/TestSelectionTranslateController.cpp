@@ -78,15 +78,6 @@ private:
     std::unique_ptr<SelectionTranslateController> m_controller;
     QList<SelectionTranslateState> m_states;
 
-    static bool startWindow(TestWindow &window, const QString &text)
-    {
-        TestWindow::Options options;
-        options.text = text;
-        options.selectionStart = 0;
-        options.selectionLength = int(text.size());
-        return window.start(options);
-    }
-
     static bool saveKey(const QString &key)
     {
         return awaitTask(SecretsStore::deepL().save(key, SecretsStore::apiKeyAccount())).succeeded();
@@ -173,7 +164,7 @@ private Q_SLOTS:
     {
         setTarget(QStringLiteral("EN-us "));
         TestWindow window;
-        QVERIFY(startWindow(window, germanSentence));
+        QVERIFY(window.start(TestWindow::allSelected(germanSentence)));
         m_deepL.enqueue(translation(QStringLiteral(" A perfectly normal sentence. ")));
 
         QVERIFY(awaitTask(m_controller->translateSelection()).succeeded());
@@ -211,7 +202,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         setTarget(target);
         TestWindow window;
-        QVERIFY(startWindow(window, selection));
+        QVERIFY(window.start(TestWindow::allSelected(selection)));
 
         QVERIFY(awaitTask(m_controller->translateSelection()).succeeded());
         QCOMPARE(kinds(), (QList<Kind>{Kind::capturing, Kind::error}));
@@ -223,7 +214,7 @@ private Q_SLOTS:
     void aTwoCharacterSelectionIsSent()
     {
         TestWindow window;
-        QVERIFY(startWindow(window, QStringLiteral("Hi")));
+        QVERIFY(window.start(TestWindow::allSelected(QStringLiteral("Hi"))));
         m_deepL.enqueue(translation(QStringLiteral("Hallo")));
 
         QVERIFY(awaitTask(m_controller->translateSelection()).succeeded());
@@ -239,7 +230,7 @@ private Q_SLOTS:
     {
         QVERIFY(awaitTask(SecretsStore::deepL().remove(SecretsStore::apiKeyAccount())).succeeded());
         TestWindow window;
-        QVERIFY(startWindow(window, QStringLiteral("Hi")));
+        QVERIFY(window.start(TestWindow::allSelected(QStringLiteral("Hi"))));
 
         QVERIFY(awaitTask(m_controller->translateSelection()).succeeded());
         QCOMPARE(m_controller->state(),
@@ -253,7 +244,7 @@ private Q_SLOTS:
     void copiesOnlyAFinishedTranslation()
     {
         TestWindow window;
-        QVERIFY(startWindow(window, QStringLiteral("Hi")));
+        QVERIFY(window.start(TestWindow::allSelected(QStringLiteral("Hi"))));
         const quint64 changes = ClipboardChangeCounter::shared().count();
         m_controller->copyTranslation(); // idle
         m_deepL.enqueue(translation(QStringLiteral("Hallo"), 800));
@@ -288,7 +279,7 @@ private Q_SLOTS:
     void aTriggerDuringARunIsIgnoredWhateverTheState()
     {
         TestWindow window;
-        QVERIFY(startWindow(window, QStringLiteral("Hi")));
+        QVERIFY(window.start(TestWindow::allSelected(QStringLiteral("Hi"))));
         m_deepL.enqueue(translation(QStringLiteral("Hallo"), 1500));
         m_deepL.enqueue(translation(QStringLiteral("zweite Übersetzung")));
 

@@ -77,6 +77,15 @@ bool TestWindow::start(const Options &options)
     return false;
 }
 
+TestWindow::Options TestWindow::allSelected(const QString &text)
+{
+    Options options;
+    options.text = text;
+    options.selectionStart = 0;
+    options.selectionLength = int(text.size());
+    return options;
+}
+
 void TestWindow::stop()
 {
     if (m_process.state() == QProcess::NotRunning)

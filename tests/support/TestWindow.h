@@ -40,6 +40,9 @@ public:
     TestWindow();
     ~TestWindow();
 
+    // A line edit that holds the text with all of it selected.
+    static Options allSelected(const QString &text);
+
     // Starts the window and waits until it is shown and focused.
     bool start(const Options &options);
     bool start() { return start(Options()); }
