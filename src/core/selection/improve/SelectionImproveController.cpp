@@ -77,12 +77,15 @@ QCoro::Task<> SelectionImproveController::improveSelection()
         co_return finishRun(SelectionImproveState::unchanged());
 
     const TextInjector injector = m_textInjector;
-    const TextInjector::InjectionOutcome outcome = co_await injector.replaceSelection(improved);
+    const Result<TextInjector::InjectionOutcome, QString> outcome =
+            co_await SelectionSteps::attempt(injector.replaceSelection(improved));
     if (!self)
         co_return;
+    if (!outcome)
+        co_return finishRun(SelectionImproveState::error(outcome.error()));
     // Pasted without accessibility, the selection may still be there and the answer stays on the
     // clipboard: say so instead of reporting a replacement.
-    if (outcome == TextInjector::InjectionOutcome::pasteWithoutAccessibility)
+    if (outcome.value() == TextInjector::InjectionOutcome::pasteWithoutAccessibility)
         co_return finishRun(SelectionImproveState::error(QStringLiteral(
                 "Accessibility fehlt. Paste wurde versucht, Ergebnis bleibt im Clipboard.")));
     finishRun(SelectionImproveState::replaced({captured.value(), improved}));
