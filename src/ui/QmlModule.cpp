@@ -1,6 +1,7 @@
 #include "ui/QmlModule.h"
 
 #include "ui/QmlLocalization.h"
+#include "ui/QmlSymbols.h"
 
 #include <QtGlobal>
 
@@ -15,6 +16,7 @@ void QmlModule::registerTypes()
     static const bool registered = [] {
         initializeViewResources();
         QmlLocalization::registerSingleton();
+        QmlSymbols::registerTypes();
         return true;
     }();
     Q_UNUSED(registered);
