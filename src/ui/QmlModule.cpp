@@ -2,13 +2,16 @@
 
 #include "ui/QmlLocalization.h"
 #include "ui/QmlSymbols.h"
+#include "ui/theme/QuibTheme.h"
 
 #include <QtGlobal>
 
 static void initializeViewResources()
 {
-    // The views live in a static library; its resources are only linked in when named.
+    // The views and the symbols they draw live in static libraries, whose resources are only
+    // linked in when named.
     Q_INIT_RESOURCE(views);
+    Q_INIT_RESOURCE(symbols);
 }
 
 void QmlModule::registerTypes()
@@ -17,6 +20,7 @@ void QmlModule::registerTypes()
         initializeViewResources();
         QmlLocalization::registerSingleton();
         QmlSymbols::registerTypes();
+        QuibTheme::registerTypes();
         return true;
     }();
     Q_UNUSED(registered);
