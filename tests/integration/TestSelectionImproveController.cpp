@@ -255,7 +255,9 @@ private Q_SLOTS:
                  SelectionImproveState::error(
                          QStringLiteral("Accessibility fehlt. Paste wurde versucht, Ergebnis "
                                         "bleibt im Clipboard.")));
-        QVERIFY(window.waitForText(QStringLiteral("Hallo Welt.")));
+        // The paste goes through the X server, and the window asks us for the clipboard.
+        QVERIFY2(window.waitForText(QStringLiteral("Hallo Welt."), 15000),
+                 qPrintable(window.text()));
         QTest::qWait(1000);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hallo Welt."));
     }
