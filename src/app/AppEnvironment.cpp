@@ -6,14 +6,19 @@
 #include "core/diagnostics/ZivozaDiagnostics.h"
 #include "core/dictation/CrashRecoveryService.h"
 #include "core/dictation/RecordingController.h"
+#include "core/llm/LLMPostProcessor.h"
 #include "core/net/InboxClient.h"
 #include "core/net/ModelDownloadClient.h"
+#include "core/selection/SelectionCaptureService.h"
+#include "core/selection/improve/SelectionImproveController.h"
+#include "core/selection/translate/SelectionTranslateController.h"
 #include "core/stt/GroqSTTReadinessStore.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
 #include "core/text/DictionaryStore.h"
 #include "core/text/SnippetEngine.h"
+#include "core/translation/TranslateService.h"
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
@@ -24,7 +29,10 @@
 #include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
+#include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FreedesktopNotifier.h"
+#include "platform/icu/IcuLanguageNames.h"
+#include "platform/language/SelectionLanguageDetector.h"
 #include "platform/x11/XInputMouseMonitor.h"
 #include "platform/x11/XcbShortcutGrabber.h"
 #include "storage/PowerModeStore.h"
@@ -38,6 +46,7 @@
 #include "support/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QThread>
 #include <QThreadPool>
@@ -126,11 +135,20 @@ void AppEnvironment::startKeychainMigration()
 void AppEnvironment::buildSelectionAssistants()
 {
     SettingsStore *store = &m_settings;
-    m_selectionTranslateController = std::make_unique<StandInSelectionTranslateController>([store] {
-        return store->string(QStringLiteral("selection_translate_target_language"),
-                             QStringLiteral("de"));
-    });
-    m_selectionImproveController = std::make_unique<StandInSelectionImproveController>(
+    m_selectionCaptureService = std::make_unique<SelectionCaptureService>(m_engine->textInjector());
+    m_selectionLanguageDetector = std::make_unique<SelectionLanguageDetector>();
+    m_selectionTranslateController = std::make_unique<SelectionTranslateController>(
+            *m_selectionCaptureService, *m_selectionLanguageDetector, translateService(),
+            m_engine->languageNames(),
+            [store] {
+                return store->string(QStringLiteral("selection_translate_target_language"),
+                                     QStringLiteral("de"));
+            },
+            [](const QString &text) {
+                Clipboard::writePlainText(text, QGuiApplication::clipboard());
+            });
+    m_selectionImproveController = std::make_unique<SelectionImproveController>(
+            *m_selectionCaptureService, postProcessor(), m_engine->textInjector(),
             [store] { return store->string(QStringLiteral("selection_improve_prompt")); });
     m_selectionReadController = std::make_unique<StandInSelectionReadController>(
             [selection = m_selectionSettings] { return selection.speechConfiguration(); },
@@ -197,9 +215,9 @@ void AppEnvironment::buildTriggers()
             recordingAction(&RecordingController::startRecording, DictationStyle::humanized),
             recordingAction(&RecordingController::toggleRecording, DictationStyle::humanized),
             selectionAction(m_selectionTranslationPanel, m_selectionTranslateController.get(),
-                            &StandInSelectionTranslateController::translateSelection),
+                            &SelectionTranslateController::translateSelection),
             selectionAction(m_selectionImprovePanel, m_selectionImproveController.get(),
-                            &StandInSelectionImproveController::improveSelection),
+                            &SelectionImproveController::improveSelection),
             selectionAction(m_selectionReadPanel, m_selectionReadController.get(),
                             &StandInSelectionReadController::readSelection),
     };

@@ -7,8 +7,9 @@
 //
 // Prints "READY" on standard output once the window is shown and the field has the focus.
 // --report FILE   the field's text is written to FILE (replacing it) on every change.
-// --state FILE    the same, as JSON with the caret and the selection: {"text", "cursor",
-//                 "selectedText"}.
+// --state FILE    the same, as JSON with the caret, the selection and the number of key presses
+//                 the field received: {"text", "cursor", "selectedText", "keyPresses"}; also
+//                 written on every key press.
 // --area          a multi-line text area instead of the line edit.
 // --wm-class      replaces the window's WM_CLASS; --property sets a UTF8_STRING property on the
 //                 window (_GTK_APPLICATION_ID=..., _KDE_NET_WM_DESKTOP_FILE=...).
@@ -54,6 +55,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -184,6 +186,29 @@ void setWindowProperty(QWidget *window, const QByteArray &name, const QByteArray
     xcb_flush(connection);
 }
 
+// Counts the key presses that reach the field and reports each one; lets them through.
+class KeyCounter : public QObject
+{
+public:
+    explicit KeyCounter(std::function<void()> report) : m_report(std::move(report)) { }
+
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            ++m_count;
+            m_report();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_report;
+    int m_count = 0;
+};
+
 pid_t childGroup = 0;
 
 // Tests end the window with SIGTERM; the child tree goes with it.
@@ -284,7 +309,8 @@ int main(int argc, char *argv[])
 
     const QString reportPath = parser.value(reportOption);
     const QString statePath = parser.value(stateOption);
-    auto report = [&field, reportPath, statePath] {
+    const KeyCounter *keys = nullptr;
+    auto report = [&field, &keys, reportPath, statePath] {
         auto write = [](const QString &path, const QByteArray &bytes) {
             QSaveFile file(path);
             if (file.open(QIODevice::WriteOnly)) {
@@ -297,7 +323,8 @@ int main(int argc, char *argv[])
         if (!statePath.isEmpty()) {
             const QJsonObject state{{QStringLiteral("text"), field.text()},
                                     {QStringLiteral("cursor"), field.cursor()},
-                                    {QStringLiteral("selectedText"), field.selectedText()}};
+                                    {QStringLiteral("selectedText"), field.selectedText()},
+                                    {QStringLiteral("keyPresses"), keys ? keys->count() : 0}};
             write(statePath, QJsonDocument(state).toJson(QJsonDocument::Compact));
         }
     };
@@ -311,6 +338,9 @@ int main(int argc, char *argv[])
         QObject::connect(area, &QPlainTextEdit::cursorPositionChanged, area, report);
         QObject::connect(area, &QPlainTextEdit::selectionChanged, area, report);
     }
+    KeyCounter keyCounter(report);
+    keys = &keyCounter;
+    editor->installEventFilter(&keyCounter);
     report();
 
     // Window properties go on before the window is mapped, as a real application sets them.
