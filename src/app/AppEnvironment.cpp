@@ -1,6 +1,7 @@
 #include "app/AppEnvironment.h"
 
 #include "app/AppNotifications.h"
+#include "app/LoginItemSwitch.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
@@ -31,6 +32,7 @@
 #include "permissions/PermissionAcquisition.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FreedesktopNotifier.h"
+#include "platform/desktop/XdgAutostartEntry.h"
 #include "platform/icu/IcuLanguageNames.h"
 #include "platform/language/SelectionLanguageDetector.h"
 #include "platform/x11/XInputMouseMonitor.h"
@@ -84,6 +86,8 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     startKeychainMigration();
     m_launchSettings = std::make_unique<LaunchSettings>(m_settings);
     m_recordingPill = LiveRecordingPill::following(recordingController());
+    m_loginItem = std::make_unique<LoginItemSwitch>(std::make_shared<XdgAutostartEntry>(),
+                                                    m_settings);
 
     buildSelectionAssistants();
     buildPanels();
@@ -310,6 +314,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("scratchpadStore"), &scratchpadStore()),
             object(QStringLiteral("settingsRouter"), m_settingsRouter.get()),
             object(QStringLiteral("shortcutTitles"), m_shortcutTitles.get()),
+            object(QStringLiteral("loginItem"), m_loginItem.get()),
     };
 }
 

@@ -24,6 +24,7 @@ class GlobalShortcuts;
 class HotkeyModule;
 class LLMPostProcessor;
 class LaunchSettings;
+class LoginItemSwitch;
 class MouseFlowMonitor;
 class PermissionAcquisition;
 class PowerModeStore;
@@ -181,6 +182,7 @@ private:
     std::unique_ptr<SettingsRouter> m_settingsRouter;
     std::unique_ptr<LaunchSettings> m_launchSettings;
     std::unique_ptr<LiveRecordingPill> m_recordingPill;
+    std::unique_ptr<LoginItemSwitch> m_loginItem;
 
     std::unique_ptr<SelectionCaptureService> m_selectionCaptureService;
     std::unique_ptr<SelectionLanguageDetector> m_selectionLanguageDetector;

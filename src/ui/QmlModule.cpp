@@ -5,6 +5,7 @@
 #include "ui/SettingValue.h"
 #include "ui/dashboard/DashboardTypes.h"
 #include "ui/onboarding/OnboardingTitleText.h"
+#include "ui/settings/SettingsTypes.h"
 #include "ui/theme/QuibTheme.h"
 
 #include <QQmlEngine>
@@ -28,6 +29,7 @@ void QmlModule::registerTypes()
         qmlRegisterType<SettingValue>("Vexlo", 1, 0, "SettingValue");
         DashboardTypes::registerTypes();
         OnboardingTitleText::registerSingleton();
+        SettingsTypes::registerTypes();
         return true;
     }();
     Q_UNUSED(registered);

@@ -1,7 +1,9 @@
 // The dashboard window's content over real stores: the history, dictionary and scratchpads of
 // the fixture folder (none: empty ones), the stores' clock and calendar from --now,
 // --first-weekday and --min-days, a settings request waiting for the window, and a record
-// pill standing in one state. Pages join by their own arguments and fixtures.
+// pill standing in one state, and what the settings panes read (SettingsEnvironment). Pages
+// join by their own arguments and fixtures.
+#include "SettingsEnvironment.h"
 #include "UiShotComponent.h"
 
 #include "app/LiveRecordingPill.h"
@@ -12,6 +14,7 @@
 #include "storage/ScratchpadStore.h"
 #include "storage/TranscriptionStore.h"
 #include "support/SettingsStore.h"
+#include "ui/settings/SettingsSections.h"
 
 namespace {
 
@@ -65,6 +68,8 @@ UiShotScene dashboard(const UiShotRequest &request)
     }
 
     UiShotScene scene;
+    if (const std::optional<QString> error = SettingsEnvironment::add(scene, request))
+        return UiShotScene::failure(*error);
     SettingsStore &settings = SettingsStore::standard();
     // Read by the dictionary for the whole shot.
     static const DictationSettings dictationSettings(settings);
@@ -96,20 +101,28 @@ DashboardView {
     return scene;
 }
 
+QList<UiShotArgument> dashboardArguments()
+{
+    QList<UiShotArgument> arguments{
+            {QStringLiteral("page"), QStringLiteral("home"),
+             QStringLiteral("the page shown: home, milestones, history, snippets, dictionary, "
+                            "scratchpad")},
+            {QStringLiteral("rec-state"), QStringLiteral("idle"),
+             QStringLiteral("the record pill's state: idle, recording, transcribing, processing, "
+                            "injecting, error")},
+            {QStringLiteral("settingsSection"), std::nullopt,
+             QStringLiteral("a settings request waiting for the window: ")
+                     + SettingsSections::names().join(QStringLiteral(", "))}};
+    return arguments + SettingsEnvironment::arguments();
+}
+
 const UiShotRegistration registration({
         {QStringLiteral("dashboard"),
          QStringLiteral("the dashboard window's content; --fixture DIR holds history.json, "
                         "dictionary.json, scratchpads.json; the settings fade in over 160 ms "
                         "(--at 200)"),
          {},
-         {{QStringLiteral("page"), QStringLiteral("home"),
-           QStringLiteral("the page shown: home, milestones, history, snippets, dictionary, "
-                          "scratchpad")},
-          {QStringLiteral("rec-state"), QStringLiteral("idle"),
-           QStringLiteral("the record pill's state: idle, recording, transcribing, processing, "
-                          "injecting, error")},
-          {QStringLiteral("settingsSection"), std::nullopt,
-           QStringLiteral("a settings request waiting for the window: account, general")}},
+         dashboardArguments(),
          dashboard},
 });
 
