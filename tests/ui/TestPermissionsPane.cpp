@@ -94,8 +94,7 @@ private Q_SLOTS:
 
         const auto sameColor = [](const QVariant &shown, const QColor &expected) {
             const QColor colour = shown.value<QColor>();
-            return colour.rgba() == expected.rgba() || qAbs(colour.alphaF() - expected.alphaF()) < 0.01
-                    && colour.rgb() == expected.rgb();
+            return colour.rgb() == expected.rgb() && qAbs(colour.alpha() - expected.alpha()) <= 1;
         };
         for (const QString &row : {QStringLiteral("microphoneRow"), QStringLiteral("accessibilityRow")}) {
             const bool microphone = row == QLatin1String("microphoneRow");

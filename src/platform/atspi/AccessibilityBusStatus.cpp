@@ -4,6 +4,8 @@
 
 #include <QDBusPendingCallWatcher>
 
+#include <utility>
+
 AccessibilityBusStatus::AccessibilityBusStatus(QDBusConnection connection, QString service,
                                                QObject *parent)
     : QObject(parent), m_connection(std::move(connection)),
@@ -13,8 +15,11 @@ AccessibilityBusStatus::AccessibilityBusStatus(QDBusConnection connection, QStri
 
 void AccessibilityBusStatus::refresh()
 {
-    if (m_asking)
+    if (m_asking) {
+        // The answer on its way may be older than this call: ask once more after it.
+        m_askAgain = true;
         return;
+    }
     m_asking = true;
     auto *watcher = new QDBusPendingCallWatcher(
             m_connection.asyncCall(AccessibilityBus::isEnabledQuery(m_service), answerTimeoutMs),
@@ -26,6 +31,8 @@ void AccessibilityBusStatus::refresh()
                 // Asked before the state was learned another way: the answer is older.
                 if (asked == m_learned)
                     publish(AccessibilityBus::isEnabledAnswer(watcher->reply()));
+                if (std::exchange(m_askAgain, false))
+                    refresh();
             });
 }
 

@@ -5,8 +5,9 @@
 #include <QString>
 
 // Whether the session's accessibility bus is on, as its launcher last answered, kept fresh
-// without waiting: refresh() asks the launcher asynchronously (one question at a time; a refresh
-// while one is out is dropped) and changed() reports an answer that differs from the last.
+// without waiting: refresh() asks the launcher asynchronously and changed() reports an answer
+// that differs from the last. One question is out at a time; refreshes while it is out ask
+// once more after its answer, so every refresh is followed by an answer at least as new.
 // A launcher that is slow to answer therefore never holds up the caller. Until the first answer
 // the bus counts as off. Main thread only.
 class AccessibilityBusStatus : public QObject
@@ -36,5 +37,6 @@ private:
     QString m_service;
     bool m_enabled = false;
     bool m_asking = false;
+    bool m_askAgain = false;
     quint64 m_learned = 0;
 };

@@ -65,7 +65,8 @@ QuibButton {
         x: picker.width - width
         y: picker.height + 4
         padding: 4
-        // Escape closes the list, not the panel around it.
+        // With the focus, Escape closes the list, not the panel around it.
+        focus: true
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
 
         background: Rectangle {
