@@ -86,8 +86,8 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     startKeychainMigration();
     m_launchSettings = std::make_unique<LaunchSettings>(m_settings);
     m_recordingPill = LiveRecordingPill::following(recordingController());
-    m_loginItem = std::make_unique<LoginItemSwitch>(std::make_shared<XdgAutostartEntry>(),
-                                                    m_settings);
+    m_loginItem =
+            std::make_unique<LoginItemSwitch>(std::make_shared<XdgAutostartEntry>(), m_settings);
 
     buildSelectionAssistants();
     buildPanels();

@@ -22,34 +22,38 @@ LoginItemSwitch::~LoginItemSwitch()
 
 void LoginItemSwitch::refresh()
 {
-    run([item = m_item] { return Outcome{item->isRegistered(), std::nullopt}; },
-        [this](const Outcome &outcome, bool latest) {
-            if (latest)
-                show(outcome.registered);
-        });
+    run(
+            [item = m_item] {
+                return Outcome{item->isRegistered(), std::nullopt};
+            },
+            [this](const Outcome &outcome, bool latest) {
+                if (latest)
+                    show(outcome.registered);
+            });
 }
 
 void LoginItemSwitch::setEnabled(bool enabled)
 {
     show(enabled);
-    run([item = m_item, enabled] {
-            Outcome outcome;
-            outcome.failure = item->setRegistered(enabled);
-            outcome.registered = item->isRegistered();
-            return outcome;
-        },
-        [this, enabled](const Outcome &outcome, bool latest) {
-            if (!outcome.failure)
-                m_settings.setValue(QStringLiteral("auto_start"), enabled);
-            if (!latest)
-                return;
-            setError(outcome.failure
-                             ? L(enabled ? QStringLiteral("settings.general.autostart.error.on")
+    run(
+            [item = m_item, enabled] {
+                Outcome outcome;
+                outcome.failure = item->setRegistered(enabled);
+                outcome.registered = item->isRegistered();
+                return outcome;
+            },
+            [this, enabled](const Outcome &outcome, bool latest) {
+                if (!outcome.failure)
+                    m_settings.setValue(QStringLiteral("auto_start"), enabled);
+                if (!latest)
+                    return;
+                setError(outcome.failure ? L(
+                                 enabled ? QStringLiteral("settings.general.autostart.error.on")
                                          : QStringLiteral("settings.general.autostart.error.off"),
                                  *outcome.failure)
-                             : QString());
-            show(outcome.registered);
-        });
+                                         : QString());
+                show(outcome.registered);
+            });
 }
 
 void LoginItemSwitch::run(std::function<Outcome()> work,

@@ -49,8 +49,7 @@ private:
         std::optional<QString> failure;
     };
 
-    void run(std::function<Outcome()> work,
-             std::function<void(const Outcome &, bool latest)> done);
+    void run(std::function<Outcome()> work, std::function<void(const Outcome &, bool latest)> done);
     void show(bool enabled);
     void setError(const QString &error);
 

@@ -4,7 +4,15 @@
 
 // The sections of the dashboard's settings overlay, in the order of its sidebar; the raw value
 // is the case name. The dashboard opens the first two by itself.
-enum class SettingsSection { account, general, ai, recognition, shortcuts, replacements, permissions };
+enum class SettingsSection {
+    account,
+    general,
+    ai,
+    recognition,
+    shortcuts,
+    replacements,
+    permissions
+};
 
 template<>
 struct RawValues<SettingsSection>

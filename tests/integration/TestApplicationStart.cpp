@@ -15,8 +15,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <QTest>
@@ -370,17 +370,20 @@ private Q_SLOTS:
             QVERIFY2(shows(QString::fromLatin1(section), QStringLiteral("push button")), section);
         QVERIFY(shows(autostart, QStringLiteral("check box")));
 
-        const QString entry = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        const QString entry =
+                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                 + QStringLiteral("/autostart/app.vexlo.Vexlo.desktop");
         QVERIFY(controls.click(autostart, QStringLiteral("check box")));
         QTRY_VERIFY(QFile::exists(entry));
         QFile written(entry);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QVERIFY(written.readAll().contains("\nExec=" + QFileInfo(program()).absoluteFilePath().toUtf8()));
+        QVERIFY(written.readAll().contains("\nExec="
+                                           + QFileInfo(program()).absoluteFilePath().toUtf8()));
         QVERIFY(controls.click(autostart, QStringLiteral("check box")));
         QTRY_VERIFY(!QFile::exists(entry));
 
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("key"), QStringLiteral("Escape")});
         QTRY_VERIFY_WITH_TIMEOUT(!controls.find(autostart, QStringLiteral("check box")), 10000);
         QTRY_COMPARE(tray.registeredItems().size(), 1);
         QVERIFY(tray.activateMenuEntry(tray.registeredItems().first(), QStringLiteral("Settings…")));

@@ -78,8 +78,7 @@ private Q_SLOTS:
         QCOMPARE(entry.setRegistered(true), std::nullopt);
         QVERIFY(entry.isRegistered());
 
-        const Run validation =
-                run(QStringLiteral("desktop-file-validate"), {entry.filePath()});
+        const Run validation = run(QStringLiteral("desktop-file-validate"), {entry.filePath()});
         QVERIFY2(validation.exitCode == 0 && validation.output.trimmed().isEmpty(),
                  qPrintable(validation.output));
         if (!glibRunsIt) {
@@ -99,7 +98,8 @@ private Q_SLOTS:
         QTemporaryDir root;
         XdgAutostartEntry entry(root.filePath(QStringLiteral("autostart")),
                                 QStringLiteral("/opt/vexlo/bin/vexlo"));
-        QCOMPARE(entry.filePath(), root.filePath(QStringLiteral("autostart/app.vexlo.Vexlo.desktop")));
+        QCOMPARE(entry.filePath(),
+                 root.filePath(QStringLiteral("autostart/app.vexlo.Vexlo.desktop")));
         QCOMPARE(XdgAutostartEntry::entryText(QStringLiteral("/opt/vexlo/bin/vexlo")),
                  QByteArray("[Desktop Entry]\nType=Application\nName=Vexlo\n"
                             "Exec=/opt/vexlo/bin/vexlo\nIcon=app.vexlo.Vexlo\n"));

@@ -7,8 +7,8 @@
 
 FakeAccessibilityLauncher::FakeAccessibilityLauncher(bool enabled, int delayMs)
     : m_connection(QDBusConnection::connectToBus(
-              QDBusConnection::SessionBus,
-              QStringLiteral("fake-a11y-launcher-%1").arg(quintptr(this)))),
+            QDBusConnection::SessionBus,
+            QStringLiteral("fake-a11y-launcher-%1").arg(quintptr(this)))),
       m_service(QStringLiteral("org.a11y.TestBus.p%1").arg(QCoreApplication::applicationPid())),
       m_enabled(enabled), m_delayMs(delayMs)
 {
@@ -28,8 +28,7 @@ QString FakeAccessibilityLauncher::introspect(const QString &) const
     return QString();
 }
 
-bool FakeAccessibilityLauncher::handleMessage(const QDBusMessage &message,
-                                              const QDBusConnection &)
+bool FakeAccessibilityLauncher::handleMessage(const QDBusMessage &message, const QDBusConnection &)
 {
     if (message.interface() != QLatin1String("org.freedesktop.DBus.Properties")
         || message.member() != QLatin1String("Get"))

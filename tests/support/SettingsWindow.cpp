@@ -42,10 +42,11 @@ SettingsWindow::SettingsWindow(Options options)
     SettingsStore &settings = SettingsStore::standard();
     auto cliStore = std::make_unique<WhisperCLIModelStore>(
             settings, WhisperCLIModelResolver(home.filePath(QStringLiteral("models")), {}, {}, {}),
-            WhisperCLIModelStore::clientDownload(WhisperCLIModelDownloadClient(options.modelServer)));
+            WhisperCLIModelStore::clientDownload(
+                    WhisperCLIModelDownloadClient(options.modelServer)));
     SpeechRuntime::Parts parts;
-    parts.groqSTTReadinessStore = std::make_unique<GroqSTTReadinessStore>(
-            []() -> QCoro::Task<bool> { co_return false; });
+    parts.groqSTTReadinessStore =
+            std::make_unique<GroqSTTReadinessStore>([]() -> QCoro::Task<bool> { co_return false; });
     speechRuntime = std::make_unique<SpeechRuntime>(
             SpeechSettings(settings), std::move(cliStore),
             SpeechEngines{std::make_shared<FakeParakeetPackage>(),
@@ -67,13 +68,11 @@ SettingsWindow::SettingsWindow(Options options)
     const auto object = [](const char *name, QObject *value) {
         return QQmlContext::PropertyPair{QString::fromLatin1(name), QVariant::fromValue(value)};
     };
-    m_coordinator->setViewEnvironment({object("settingsRouter", &router),
-                                       object("transcriptionStore", m_history.get()),
-                                       object("recordingPill", m_pill.get()),
-                                       object("permissions", permissions.get()),
-                                       object("speechRuntime", speechRuntime.get()),
-                                       object("loginItem", loginItem.get()),
-                                       object("filePicker", &filePicker)});
+    m_coordinator->setViewEnvironment(
+            {object("settingsRouter", &router), object("transcriptionStore", m_history.get()),
+             object("recordingPill", m_pill.get()), object("permissions", permissions.get()),
+             object("speechRuntime", speechRuntime.get()), object("loginItem", loginItem.get()),
+             object("filePicker", &filePicker)});
 }
 
 SettingsWindow::~SettingsWindow()
@@ -148,7 +147,8 @@ bool SettingsWindow::choose(const QString &picker, const QString &label)
         return false;
     QQuickItem *option = nullptr;
     const bool shown = QTest::qWaitFor([&] {
-        for (QQuickItem *candidate : QuickItems::findAll(window(), picker + QStringLiteral("Option"))) {
+        for (QQuickItem *candidate :
+             QuickItems::findAll(window(), picker + QStringLiteral("Option"))) {
             if (candidate->property("text").toString() == label && candidate->isVisible())
                 option = candidate;
         }

@@ -62,8 +62,8 @@ private Q_SLOTS:
         const QColor secondary = QColor::fromRgbF(1, 1, 1, 0.66f);
         const QColor green(52, 199, 136), red(255, 98, 89), orange(255, 179, 64);
         QTest::newRow("unknown") << PermissionStatus::unknown << "permissions.status.unknown"
-                                 << secondary << QColor(0x0A, 0x84, 0xFF) << QColor(0xC7, 0xA1, 0xFF)
-                                 << "permissions.action.allow"
+                                 << secondary << QColor(0x0A, 0x84, 0xFF)
+                                 << QColor(0xC7, 0xA1, 0xFF) << "permissions.action.allow"
                                  << "permissions.action.allow" << true;
         QTest::newRow("granted") << PermissionStatus::granted << "permissions.status.granted"
                                  << green << green << green << "permissions.status.granted"
@@ -71,10 +71,10 @@ private Q_SLOTS:
         QTest::newRow("denied") << PermissionStatus::denied << "permissions.status.denied" << red
                                 << red << red << "permissions.action.opensettings"
                                 << "permissions.action.allow" << true;
-        QTest::newRow("restricted") << PermissionStatus::restricted << "permissions.status.restricted"
-                                    << orange << orange << orange
-                                    << "permissions.action.opensettings"
-                                    << "permissions.action.allow" << true;
+        QTest::newRow("restricted")
+                << PermissionStatus::restricted << "permissions.status.restricted" << orange
+                << orange << orange << "permissions.action.opensettings"
+                << "permissions.action.allow" << true;
     }
 
     void eachStatusHasItsLook()
@@ -96,7 +96,8 @@ private Q_SLOTS:
             const QColor colour = shown.value<QColor>();
             return colour.rgb() == expected.rgb() && qAbs(colour.alpha() - expected.alpha()) <= 1;
         };
-        for (const QString &row : {QStringLiteral("microphoneRow"), QStringLiteral("accessibilityRow")}) {
+        for (const QString &row :
+             {QStringLiteral("microphoneRow"), QStringLiteral("accessibilityRow")}) {
             const bool microphone = row == QLatin1String("microphoneRow");
             QCOMPARE(property(row + "Status", "text").toString(), L(textKey));
             QVERIFY2(sameColor(property(row + "Status", "color"), color), qPrintable(row));
@@ -183,8 +184,9 @@ private Q_SLOTS:
         QVERIFY(launcher.isValid());
         m_window.reset();
         SettingsWindow::Options options;
-        options.permissionSystem = LinuxPermissionSystem::adapter(std::make_shared<AccessibilityBusStatus>(
-                QDBusConnection::sessionBus(), launcher.service()));
+        options.permissionSystem =
+                LinuxPermissionSystem::adapter(std::make_shared<AccessibilityBusStatus>(
+                        QDBusConnection::sessionBus(), launcher.service()));
         m_window = std::make_unique<SettingsWindow>(options);
         QVERIFY(m_window->open(QStringLiteral("permissions")));
         QTRY_VERIFY(launcher.unanswered() > 0);
@@ -201,8 +203,9 @@ private Q_SLOTS:
         QCOMPARE(SettingsStore::standard().storedValue(QStringLiteral("privacy_guard_enabled")),
                  QVariant(false));
 
-        QTRY_COMPARE_WITH_TIMEOUT(property(QStringLiteral("accessibilityRowStatus"), "text").toString(),
-                                  L("permissions.status.granted"), 6000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                property(QStringLiteral("accessibilityRowStatus"), "text").toString(),
+                L("permissions.status.granted"), 6000);
         // One question at a time, not one per read.
         QVERIFY2(launcher.questions() <= 3, qPrintable(QString::number(launcher.questions())));
     }

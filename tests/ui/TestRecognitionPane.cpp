@@ -70,7 +70,10 @@ private Q_SLOTS:
         openWith(QVariant());
         QVERIFY(m_window->click(QStringLiteral("recogniserPicker")));
         QStringList labels;
-        QTRY_COMPARE(QuickItems::findAll(m_window->window(), QStringLiteral("recogniserPickerOption")).size(), 4);
+        QTRY_COMPARE(
+                QuickItems::findAll(m_window->window(), QStringLiteral("recogniserPickerOption"))
+                        .size(),
+                4);
         for (QQuickItem *option :
              QuickItems::findAll(m_window->window(), QStringLiteral("recogniserPickerOption")))
             labels.append(option->property("text").toString());
@@ -89,8 +92,7 @@ private Q_SLOTS:
                                  L("settings.stt.provider.groqwhisper")));
         QTRY_COMPARE(settings().storedValue(QStringLiteral("stt_provider")),
                      QVariant(QStringLiteral("groq-whisper")));
-        QTRY_COMPARE(rowText(QStringLiteral("readinessRow"), "title"),
-                     L("settings.stt.groq.nokey"));
+        QTRY_COMPARE(rowText(QStringLiteral("readinessRow"), "title"), L("settings.stt.groq.nokey"));
         QVERIFY(!m_window->item(QStringLiteral("whisperModelGroup")));
         QVERIFY(m_window->choose(QStringLiteral("recogniserPicker"),
                                  L("settings.stt.provider.whispercli")));
@@ -103,11 +105,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("footerKey");
-        QTest::newRow("whisper-cli") << QVariant(QStringLiteral("whisper-cli"))
-                                     << "settings.stt.footer.whispercli";
-        QTest::newRow("groq-whisper") << QVariant(QStringLiteral("groq-whisper"))
-                                      << "settings.stt.footer.groqwhisper";
-        QTest::newRow("bogus") << QVariant(QStringLiteral("bogus")) << "settings.stt.footer.parakeet";
+        QTest::newRow("whisper-cli")
+                << QVariant(QStringLiteral("whisper-cli")) << "settings.stt.footer.whispercli";
+        QTest::newRow("groq-whisper")
+                << QVariant(QStringLiteral("groq-whisper")) << "settings.stt.footer.groqwhisper";
+        QTest::newRow("bogus") << QVariant(QStringLiteral("bogus"))
+                               << "settings.stt.footer.parakeet";
         QTest::newRow("unset") << QVariant() << "settings.stt.footer.parakeet";
     }
 
@@ -139,8 +142,10 @@ private Q_SLOTS:
         QTRY_VERIFY(m_window->item(QStringLiteral("modelDownload")));
         QVERIFY(m_window->click(QStringLiteral("modelDownload")));
         QTRY_VERIFY(m_window->item(QStringLiteral("readinessProgress"))->isVisible());
-        QTRY_VERIFY(rowText(QStringLiteral("readinessRow"), "detail").contains(QStringLiteral(" MB · ")));
-        QCOMPARE(rowText(QStringLiteral("readinessRow"), "title"), L("whispercli.status.downloading"));
+        QTRY_VERIFY(rowText(QStringLiteral("readinessRow"), "detail")
+                            .contains(QStringLiteral(" MB · ")));
+        QCOMPARE(rowText(QStringLiteral("readinessRow"), "title"),
+                 L("whispercli.status.downloading"));
         QVERIFY(!m_window->item(QStringLiteral("modelDownload"))->isEnabled());
 
         const QString file = m_window->home.filePath(QStringLiteral("models/ggml-base.bin"));

@@ -3,8 +3,8 @@
 #include "QuickItems.h"
 #include "SettingsWindow.h"
 #include "app/SettingsSection.h"
-#include "support/LocalizationManager.h"
 #include "support/Localization.h"
+#include "support/LocalizationManager.h"
 #include "support/SettingsStore.h"
 #include "ui/QmlModule.h"
 
@@ -63,9 +63,9 @@ private Q_SLOTS:
     // Every section in order with its title; each shows its own pane under that title.
     void sidebarOffersEverySection()
     {
-        const QStringList panes{QStringLiteral("accountPane"),     QStringLiteral("generalPane"),
-                                QStringLiteral("emptyPane"),       QStringLiteral("recognitionPane"),
-                                QStringLiteral("emptyPane"),       QStringLiteral("emptyPane"),
+        const QStringList panes{QStringLiteral("accountPane"),    QStringLiteral("generalPane"),
+                                QStringLiteral("emptyPane"),      QStringLiteral("recognitionPane"),
+                                QStringLiteral("emptyPane"),      QStringLiteral("emptyPane"),
                                 QStringLiteral("permissionsPane")};
         const QList<SettingsSection> sections = allCases<SettingsSection>();
         QCOMPARE(sections.size(), panes.size());
@@ -75,7 +75,8 @@ private Q_SLOTS:
             const QString name = rawValue(sections[index]);
             QQuickItem *entry = m_window->item(QStringLiteral("settingsSection_") + name);
             QVERIFY2(entry, qPrintable(name));
-            QCOMPARE(entry->property("text").toString(), L(QStringLiteral("settings.section.") + name));
+            QCOMPARE(entry->property("text").toString(),
+                     L(QStringLiteral("settings.section.") + name));
             const qreal y = entry->mapToScene(QPointF()).y();
             QVERIFY2(y > above, qPrintable(name));
             above = y;
@@ -102,7 +103,8 @@ private Q_SLOTS:
                  QStringLiteral("  anna   maria "));
         QTRY_COMPARE(property(QStringLiteral("profileName"), "text").toString(),
                      QStringLiteral("anna maria"));
-        QCOMPARE(property(QStringLiteral("profileInitials"), "text").toString(), QStringLiteral("AM"));
+        QCOMPARE(property(QStringLiteral("profileInitials"), "text").toString(),
+                 QStringLiteral("AM"));
         type(QStringLiteral("<b>x</b>"));
         QTRY_COMPARE(property(QStringLiteral("profileName"), "text").toString(),
                      QStringLiteral("anna maria <b>x</b>"));

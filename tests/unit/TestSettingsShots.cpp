@@ -10,7 +10,8 @@ namespace {
 QRectF rect(const QJsonObject &item)
 {
     return QRectF(item[QStringLiteral("x")].toDouble(), item[QStringLiteral("y")].toDouble(),
-                  item[QStringLiteral("width")].toDouble(), item[QStringLiteral("height")].toDouble());
+                  item[QStringLiteral("width")].toDouble(),
+                  item[QStringLiteral("height")].toDouble());
 }
 
 } // namespace
@@ -34,8 +35,9 @@ private Q_SLOTS:
         const QJsonObject pane = shot.item(QStringLiteral("permissionsPane"));
         QVERIFY(pane[QStringLiteral("visible")].toBool());
         QVERIFY(panel.contains(rect(pane).topLeft()));
-        QCOMPARE(shot.item(QStringLiteral("settingsSectionTitle"))[QStringLiteral("text")].toString(),
-                 QStringLiteral("Permissions"));
+        QCOMPARE(
+                shot.item(QStringLiteral("settingsSectionTitle"))[QStringLiteral("text")].toString(),
+                QStringLiteral("Permissions"));
         QVERIFY(shot.item(QStringLiteral("settingsSection_permissions"))[QStringLiteral("visible")]
                         .toBool());
     }
@@ -45,9 +47,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("pane");
-        const QStringList panes{QStringLiteral("accountPane"),     QStringLiteral("generalPane"),
-                                QStringLiteral("emptyPane"),       QStringLiteral("recognitionPane"),
-                                QStringLiteral("emptyPane"),       QStringLiteral("emptyPane"),
+        const QStringList panes{QStringLiteral("accountPane"),    QStringLiteral("generalPane"),
+                                QStringLiteral("emptyPane"),      QStringLiteral("recognitionPane"),
+                                QStringLiteral("emptyPane"),      QStringLiteral("emptyPane"),
                                 QStringLiteral("permissionsPane")};
         const QList<SettingsSection> sections = allCases<SettingsSection>();
         QCOMPARE(sections.size(), panes.size());

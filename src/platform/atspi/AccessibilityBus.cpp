@@ -38,8 +38,8 @@ QString AccessibilityBus::launcherService()
 
 QDBusMessage AccessibilityBus::isEnabledQuery(const QString &service)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(service, launcherPath,
-                                                          propertiesInterface, QStringLiteral("Get"));
+    QDBusMessage message = QDBusMessage::createMethodCall(
+            service, launcherPath, propertiesInterface, QStringLiteral("Get"));
     message.setArguments({statusInterface, QStringLiteral("IsEnabled")});
     message.setAutoStartService(false);
     return message;
@@ -54,8 +54,8 @@ bool AccessibilityBus::isEnabledAnswer(const QDBusMessage &reply)
 
 bool AccessibilityBus::isEnabled()
 {
-    return isEnabledAnswer(QDBusConnection::sessionBus().call(isEnabledQuery(), QDBus::Block,
-                                                              launcherTimeoutMs));
+    return isEnabledAnswer(
+            QDBusConnection::sessionBus().call(isEnabledQuery(), QDBus::Block, launcherTimeoutMs));
 }
 
 bool AccessibilityBus::setEnabled(bool enabled)

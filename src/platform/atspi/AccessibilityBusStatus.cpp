@@ -10,8 +10,7 @@ AccessibilityBusStatus::AccessibilityBusStatus(QDBusConnection connection, QStri
                                                QObject *parent)
     : QObject(parent), m_connection(std::move(connection)),
       m_service(service.isEmpty() ? AccessibilityBus::launcherService() : std::move(service))
-{
-}
+{ }
 
 void AccessibilityBusStatus::refresh()
 {
@@ -24,16 +23,15 @@ void AccessibilityBusStatus::refresh()
     auto *watcher = new QDBusPendingCallWatcher(
             m_connection.asyncCall(AccessibilityBus::isEnabledQuery(m_service), answerTimeoutMs),
             this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, asked = m_learned] {
-                watcher->deleteLater();
-                m_asking = false;
-                // Asked before the state was learned another way: the answer is older.
-                if (asked == m_learned)
-                    publish(AccessibilityBus::isEnabledAnswer(watcher->reply()));
-                if (std::exchange(m_askAgain, false))
-                    refresh();
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, asked = m_learned] {
+        watcher->deleteLater();
+        m_asking = false;
+        // Asked before the state was learned another way: the answer is older.
+        if (asked == m_learned)
+            publish(AccessibilityBus::isEnabledAnswer(watcher->reply()));
+        if (std::exchange(m_askAgain, false))
+            refresh();
+    });
 }
 
 void AccessibilityBusStatus::setKnown(bool enabled)

@@ -27,17 +27,14 @@ bool isReserved(QChar character)
 } // namespace
 
 XdgAutostartEntry::XdgAutostartEntry()
-    : XdgAutostartEntry(
-              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                      + QStringLiteral("/autostart"),
-              QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath())
-{
-}
+    : XdgAutostartEntry(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                + QStringLiteral("/autostart"),
+                        QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath())
+{ }
 
 XdgAutostartEntry::XdgAutostartEntry(QString folder, QString executable)
     : m_folder(std::move(folder)), m_executable(std::move(executable))
-{
-}
+{ }
 
 QString XdgAutostartEntry::filePath() const
 {

@@ -35,9 +35,10 @@ QString sidebarSymbol(SettingsSection section)
 
 void SettingsSections::registerSingleton()
 {
-    qmlRegisterSingletonType<SettingsSections>(
-            "Vexlo", 1, 0, "SettingsSections",
-            [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new SettingsSections(engine); });
+    qmlRegisterSingletonType<SettingsSections>("Vexlo", 1, 0, "SettingsSections",
+                                               [](QQmlEngine *engine, QJSEngine *) -> QObject * {
+                                                   return new SettingsSections(engine);
+                                               });
 }
 
 QStringList SettingsSections::names()
@@ -65,8 +66,7 @@ QUrl SettingsSections::pane(const QString &name)
         return QUrl(emptyPane);
     const QString file = QStringLiteral("/Vexlo/settings/%1%2SettingsPane.qml")
                                  .arg(name.left(1).toUpper(), name.mid(1));
-    return QUrl(QFile::exists(QLatin1Char(':') + file) ? QStringLiteral("qrc:") + file
-                                                         : emptyPane);
+    return QUrl(QFile::exists(QLatin1Char(':') + file) ? QStringLiteral("qrc:") + file : emptyPane);
 }
 
 QStringList SettingsSections::recognisers()
@@ -79,17 +79,19 @@ QStringList SettingsSections::recognisers()
 
 QString SettingsSections::recogniser(const QVariant &sttProvider)
 {
-    const QString text = sttProvider.typeId() == QMetaType::QString ? sttProvider.toString()
-                                                                    : QString();
+    const QString text =
+            sttProvider.typeId() == QMetaType::QString ? sttProvider.toString() : QString();
     return rawValue(sttProviderFromSetting(text));
 }
 
 QString SettingsSections::recogniserLabelKey(const QString &recogniser)
 {
-    return QStringLiteral("settings.stt.provider.") + sttProviderKeyName(sttProviderFromSetting(recogniser));
+    return QStringLiteral("settings.stt.provider.")
+            + sttProviderKeyName(sttProviderFromSetting(recogniser));
 }
 
 QString SettingsSections::recogniserFooterKey(const QString &recogniser)
 {
-    return QStringLiteral("settings.stt.footer.") + sttProviderKeyName(sttProviderFromSetting(recogniser));
+    return QStringLiteral("settings.stt.footer.")
+            + sttProviderKeyName(sttProviderFromSetting(recogniser));
 }

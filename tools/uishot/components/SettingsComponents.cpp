@@ -60,7 +60,8 @@ QList<UiShotComponent> components()
 {
     QList<UiShotArgument> panelArguments{
             {QStringLiteral("section"), QStringLiteral("general"),
-             QStringLiteral("the section shown: ") + SettingsSections::names().join(QStringLiteral(", "))}};
+             QStringLiteral("the section shown: ")
+                     + SettingsSections::names().join(QStringLiteral(", "))}};
     panelArguments += SettingsEnvironment::arguments();
     QList<UiShotComponent> family{
             {QStringLiteral("settings"),
@@ -75,11 +76,12 @@ QList<UiShotComponent> components()
     paneArguments += SettingsEnvironment::arguments();
     for (SettingsSection section : allCases<SettingsSection>()) {
         const QString name = rawValue(section);
-        family.append({QStringLiteral("settings-") + name,
-                       QStringLiteral("the settings pane of \"%1\" alone, as tall as it is").arg(name),
-                       {},
-                       paneArguments,
-                       [name](const UiShotRequest &request) { return pane(name, request); }});
+        family.append(
+                {QStringLiteral("settings-") + name,
+                 QStringLiteral("the settings pane of \"%1\" alone, as tall as it is").arg(name),
+                 {},
+                 paneArguments,
+                 [name](const UiShotRequest &request) { return pane(name, request); }});
     }
     return family;
 }

@@ -65,8 +65,8 @@ std::optional<QString> SettingsEnvironment::add(UiShotScene &scene, const UiShot
             WhisperCLIModelStore::clientDownload(
                     WhisperCLIModelDownloadClient(QUrl(QStringLiteral("http://127.0.0.1:9/")))));
     SpeechRuntime::Parts parts;
-    parts.groqSTTReadinessStore = std::make_unique<GroqSTTReadinessStore>(
-            []() -> QCoro::Task<bool> { co_return false; });
+    parts.groqSTTReadinessStore =
+            std::make_unique<GroqSTTReadinessStore>([]() -> QCoro::Task<bool> { co_return false; });
     keep(scene, QStringLiteral("speechRuntime"),
          std::make_unique<SpeechRuntime>(SpeechSettings(settings), std::move(cliStore),
                                          WhisperCppSpeechEngines::standard(), std::move(parts)));

@@ -4,8 +4,8 @@
 
 #include <QJSValue>
 #include <QObject>
-#include <QVariantMap>
 #include <QString>
+#include <QVariantMap>
 
 // What the settings panes read from the view environment, for a shot: a permission model whose
 // statuses are the request's `microphone` and `accessibility` arguments, the speech runtime with
@@ -27,8 +27,7 @@ class UiShotFilePicker : public QObject
 public:
     explicit UiShotFilePicker(QString answer, QObject *parent = nullptr)
         : QObject(parent), m_answer(std::move(answer))
-    {
-    }
+    { }
 
     Q_INVOKABLE void pick(const QVariantMap &request, const QJSValue &done);
 
