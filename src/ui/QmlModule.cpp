@@ -3,6 +3,7 @@
 #include "ui/QmlLocalization.h"
 #include "ui/QmlSymbols.h"
 #include "ui/onboarding/OnboardingTitleText.h"
+#include "ui/overlays/chrome/QuibPanelChrome.h"
 #include "ui/theme/QuibTheme.h"
 
 #include <QtGlobal>
@@ -23,6 +24,7 @@ void QmlModule::registerTypes()
         QmlSymbols::registerTypes();
         QuibTheme::registerTypes();
         OnboardingTitleText::registerSingleton();
+        QuibPanelChrome::registerTypes();
         return true;
     }();
     Q_UNUSED(registered);
