@@ -84,21 +84,21 @@ void FloatingPanelHost::createWindow(qreal height)
     view->setColor(Qt::transparent);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     auto *floating = new X11FloatingWindow(*view, X11FloatingWindow::Mode::Managed);
-    floating->setVisibleShape(X11FloatingWindow::roundedRectangle(m_cornerRadius));
+    floating->outline().setOutline(X11WindowOutline::roundedRectangle(m_cornerRadius));
     if (!AppWindow::loadRootView(*view, windowView(), {})) {
         delete view;
         return;
     }
     view->rootObject()->setProperty("cornerRadius", m_cornerRadius);
-    view->resize(qRound(m_width), qRound(height));
-    floating->moveToBottomCentre(m_bottomMargin);
     m_window = view;
     m_floating = floating;
     m_height = height;
+    resizeWindow(QRect(QPoint(), QSize(qRound(m_width), qRound(height))));
+    floating->moveToBottomCentre(m_bottomMargin);
     m_target = QRect(view->position(), view->size());
     floating->show();
-    // Made once the window is shown: a control made in a hidden window tells screen readers
-    // an empty rectangle.
+    // Made once the window is shown: controls made in a hidden window have been seen to report
+    // an empty rectangle over AT-SPI.
     buildContent();
 }
 
@@ -121,7 +121,7 @@ void FloatingPanelHost::setTarget(const QRect &geometry, bool animated)
     delete m_animation;
     m_target = geometry;
     if (!animated) {
-        m_window->setGeometry(geometry);
+        resizeWindow(geometry);
         return;
     }
     auto *animation = new QVariantAnimation(this);
@@ -131,10 +131,17 @@ void FloatingPanelHost::setTarget(const QRect &geometry, bool animated)
     animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         if (m_window)
-            m_window->setGeometry(value.toRect());
+            resizeWindow(value.toRect());
     });
     m_animation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void FloatingPanelHost::resizeWindow(const QRect &geometry)
+{
+    m_window->setGeometry(geometry);
+    // The view follows once the window system confirms; the content is sized at once.
+    m_window->rootObject()->setSize(geometry.size());
 }
 
 void FloatingPanelHost::buildContent()

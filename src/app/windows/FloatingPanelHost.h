@@ -71,6 +71,7 @@ private:
     void createWindow(qreal height);
     void buildContent();
     void setTarget(const QRect &geometry, bool animated);
+    void resizeWindow(const QRect &geometry);
 
     const qreal m_width;
     const qreal m_cornerRadius;

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Connection.h"
 
+#include <QGuiApplication>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +22,22 @@ X11Connection::X11Connection(xcb_connection_t *borrowed, int screenNumber)
       m_root(borrowed ? rootOf(borrowed, screenNumber) : xcb_window_t(XCB_NONE)),
       m_screenNumber(screenNumber), m_borrowed(true)
 { }
+
+X11Connection *X11Connection::ofQt()
+{
+    static X11Connection *connection = nullptr;
+    if (connection)
+        return connection;
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return nullptr;
+    // Qt's windows live on the display's default screen.
+    const QByteArray display = qgetenv("DISPLAY");
+    const qsizetype dot = display.lastIndexOf('.');
+    const int screen = dot > display.lastIndexOf(':') ? display.mid(dot + 1).toInt() : 0;
+    connection = new X11Connection(x11->connection(), screen);
+    return connection;
+}
 
 X11Connection::~X11Connection()
 {

@@ -19,6 +19,11 @@ class X11Connection
 public:
     X11Connection() = default;
     X11Connection(xcb_connection_t *borrowed, int screenNumber);
+
+    // Qt's own connection, so that what we set on Qt's windows reaches the server in order with
+    // what Qt sends itself (a map request above all). Null without X11 (a Wayland session).
+    // Main thread only, without the lock.
+    static X11Connection *ofQt();
     ~X11Connection();
     X11Connection(const X11Connection &) = delete;
     X11Connection &operator=(const X11Connection &) = delete;

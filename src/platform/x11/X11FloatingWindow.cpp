@@ -6,9 +6,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QScreen>
-#include <QSurfaceFormat>
 #include <QWindow>
 
 #include <xcb/shape.h>
@@ -24,26 +22,6 @@ Q_LOGGING_CATEGORY(lcX11, "Vexlo.x11")
 constexpr quint32 allDesktops = 0xFFFFFFFF;
 constexpr quint32 inputHintFlag = 1; // ICCCM WM_HINTS flags: InputHint
 constexpr int wmHintsWords = 9;
-
-// Qt's own connection, so that what we set on Qt's windows reaches the server in order with
-// what Qt sends itself (the map request above all). Null without X11. Used on the main thread
-// only, so without its lock.
-X11Connection *qtConnection()
-{
-    static X11Connection *connection = []() -> X11Connection * {
-        auto *x11 =
-                qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        if (!x11 || !x11->connection())
-            return nullptr;
-        // Qt's windows live on the display's default screen.
-        const QByteArray display = qgetenv("DISPLAY");
-        const qsizetype dot = display.lastIndexOf('.');
-        const qsizetype colon = display.lastIndexOf(':');
-        const int screen = dot > colon ? display.mid(dot + 1).toInt() : 0;
-        return new X11Connection(x11->connection(), screen);
-    }();
-    return connection;
-}
 
 void reportMissingX11Once()
 {
@@ -81,7 +59,7 @@ void replaceProperty(X11Connection &x11, xcb_window_t window, xcb_atom_t propert
 } // namespace
 
 X11FloatingWindow::X11FloatingWindow(QWindow &window, Mode mode)
-    : QObject(&window), m_window(window), m_mode(mode), m_x11(qtConnection() != nullptr)
+    : QObject(&window), m_window(window), m_mode(mode), m_x11(X11Connection::ofQt() != nullptr)
 {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
             | Qt::WindowDoesNotAcceptFocus;
@@ -91,55 +69,18 @@ X11FloatingWindow::X11FloatingWindow(QWindow &window, Mode mode)
     // Qt then maps the window with a user time of 0: the window manager does not activate it.
     window.setProperty("_q_showWithoutActivating", true);
     window.installEventFilter(this);
-    if (!m_x11) {
+    m_outline = new X11WindowOutline(window);
+    if (!m_x11)
         reportMissingX11Once();
-        return;
-    }
-    m_translucent = compositorActive();
-    connect(&window, &QWindow::widthChanged, this, &X11FloatingWindow::applyVisibleShape);
-    connect(&window, &QWindow::heightChanged, this, &X11FloatingWindow::applyVisibleShape);
 }
 
 X11FloatingWindow::~X11FloatingWindow() = default;
 
-bool X11FloatingWindow::compositorActive()
-{
-    X11Connection *x11 = qtConnection();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return false;
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(x11->screenNumber());
-    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
-            connection, xcb_get_selection_owner(connection, x11->atom(name.constData())), nullptr);
-    const bool owned = reply && reply->owner != XCB_NONE;
-    std::free(reply);
-    return owned;
-}
-
-void X11FloatingWindow::setVisibleShape(ShapeFunction shape)
-{
-    m_visibleShape = std::move(shape);
-    applyVisibleShape();
-}
-
-X11FloatingWindow::ShapeFunction X11FloatingWindow::roundedRectangle(qreal radius)
-{
-    return [radius](const QSize &size) {
-        return FloatingWindowPlacement::roundedRectangle(QRect(QPoint(), size), radius);
-    };
-}
-
-void X11FloatingWindow::applyVisibleShape()
-{
-    // A compositor blends the transparent corners itself; a shape would only cut soft edges.
-    if (!m_x11 || m_translucent)
-        return;
-    m_window.setMask(m_visibleShape ? m_visibleShape(m_window.size()) : QRegion());
-}
-
 void X11FloatingWindow::setClickThrough(bool clickThrough)
 {
-    if (clickThrough == m_clickThrough)
+    // openbox keeps the frame of a managed window taking the pointer (the client's input shape
+    // reaches the frame only when it changes after mapping): only an unmanaged window can pass.
+    if (clickThrough == m_clickThrough || m_mode != Mode::Unmanaged)
         return;
     m_clickThrough = clickThrough;
     if (clickThrough)
@@ -151,7 +92,7 @@ void X11FloatingWindow::setClickThrough(bool clickThrough)
 
 void X11FloatingWindow::applyInputShape()
 {
-    X11Connection *x11 = qtConnection();
+    X11Connection *x11 = X11Connection::ofQt();
     if (!x11 || !m_window.handle())
         return;
     xcb_connection_t *connection = x11->connection();
@@ -169,7 +110,7 @@ void X11FloatingWindow::applyInputShape()
 
 void X11FloatingWindow::applyBeforeMapping()
 {
-    X11Connection *x11 = qtConnection();
+    X11Connection *x11 = X11Connection::ofQt();
     if (!x11 || !x11->connection())
         return;
     const auto window = xcb_window_t(m_window.winId());
@@ -206,18 +147,11 @@ void X11FloatingWindow::show()
         raise();
         return;
     }
-    if (m_x11 && !m_window.handle()) {
-        // An alpha channel only where a compositor blends it (Qt Quick asks for one whenever the
-        // clear colour is transparent); without one the bounding shape cuts the corners.
-        QSurfaceFormat format = m_window.requestedFormat();
-        format.setAlphaBufferSize(m_translucent ? 8 : -1);
-        m_window.setFormat(format);
-    }
+    m_outline->prepareSurface();
     m_window.create();
     if (m_x11) {
         applyBeforeMapping();
         applyInputShape();
-        applyVisibleShape();
     }
     m_window.show();
     if (m_mode == Mode::Unmanaged)
@@ -240,7 +174,7 @@ QRect X11FloatingWindow::activeScreenGeometry()
         nativeScreens.append(QRect(screen->geometry().topLeft(),
                                    screen->geometry().size() * screen->devicePixelRatio()));
     std::optional<QPoint> activeCentre;
-    if (X11Connection *x11 = qtConnection(); x11 && x11->connection()) {
+    if (X11Connection *x11 = X11Connection::ofQt(); x11 && x11->connection()) {
         xcb_connection_t *connection = x11->connection();
         const std::optional<quint32> active = x11->cardinalProperty(
                 x11->root(), x11->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
@@ -278,7 +212,7 @@ bool X11FloatingWindow::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_draggable || m_clickThrough || mouse->button() != Qt::LeftButton)
+        if (m_clickThrough || mouse->button() != Qt::LeftButton)
             return false;
         // The window's own controls come first; only a press nothing took starts a drag.
         mouse->setAccepted(false);
@@ -303,10 +237,7 @@ bool X11FloatingWindow::eventFilter(QObject *watched, QEvent *event)
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
         m_dragging = false;
-        const QPoint moved = mouse->globalPosition().toPoint() - m_pressPosition;
-        m_window.setPosition(m_windowAtPress + moved);
-        if (!moved.isNull())
-            Q_EMIT dragged();
+        m_window.setPosition(m_windowAtPress + mouse->globalPosition().toPoint() - m_pressPosition);
         return true;
     }
     default:

@@ -120,7 +120,9 @@ private:
     {
         QDeadlineTimer deadline(3000);
         std::optional<QRect> seen;
-        while (!deadline.hasExpired()) {
+        // Without X11 there is no server geometry to wait for.
+        const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+        while (x11 && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QQuickView *window = m_host.window();
             seen = window ? serverGeometry(m_connection, xcb_window_t(window->winId()))
