@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/EngineHarness.h"
+#include "app/LiveRecordingPill.h"
 #include "app/standins/StandInFloatingPillPanel.h"
-#include "app/standins/StandInSelectionImproveController.h"
 #include "app/standins/StandInSelectionPanel.h"
 #include "app/standins/StandInSelectionReadController.h"
-#include "app/standins/StandInSelectionTranslateController.h"
 #include "models/DictationSettings.h"
 #include "models/SelectionSettings.h"
 #include "models/SpeechSettings.h"
@@ -18,6 +17,7 @@
 #include <memory>
 
 class AppNotifications;
+class DesktopNotifier;
 class DictationTriggerRouter;
 class DictionaryStore;
 class GlobalShortcuts;
@@ -29,6 +29,10 @@ class PermissionAcquisition;
 class PowerModeStore;
 class RecordingController;
 class ScratchpadStore;
+class SelectionCaptureService;
+class SelectionImproveController;
+class SelectionLanguageDetector;
+class SelectionTranslateController;
 class SettingsRouter;
 class SettingsStore;
 class ShortcutTitles;
@@ -75,6 +79,8 @@ public:
         AppNotifications *notifications = nullptr;
         // Where the speech models come from; the defaults are the public model hubs.
         EngineHarness::Options engine;
+        // What tells the user of a loss at quit; none: the desktop's notifications.
+        std::shared_ptr<DesktopNotifier> notifier;
     };
 
     // Over the user's settings; main thread only; cannot fail.
@@ -98,16 +104,20 @@ public:
     LLMPostProcessor &postProcessor() const { return m_engine->postProcessor(); }
     TranslateService &translateService() const { return m_engine->translateService(); }
     RecordingController &recordingController() const { return m_engine->recordingController(); }
+    // The dashboard's record button over the recording controller ("recordingPill" in views).
+    LiveRecordingPill &recordingPill() const { return *m_recordingPill; }
     DictationTriggerRouter &triggerRouter() const { return *m_triggerRouter; }
     GlobalShortcuts &globalShortcuts() const { return *m_globalShortcuts; }
     ShortcutTitles &shortcutTitles() const { return *m_shortcutTitles; }
     MouseFlowMonitor &mouseFlow() const { return *m_mouseFlow; }
 
-    StandInSelectionTranslateController &selectionTranslateController() const
+    // One capture service for the three selection assistants.
+    SelectionCaptureService &selectionCaptureService() const { return *m_selectionCaptureService; }
+    SelectionTranslateController &selectionTranslateController() const
     {
         return *m_selectionTranslateController;
     }
-    StandInSelectionImproveController &selectionImproveController() const
+    SelectionImproveController &selectionImproveController() const
     {
         return *m_selectionImproveController;
     }
@@ -157,7 +167,9 @@ private:
     void buildPanels();
     void buildTriggers();
     void startLaunchTask();
+    static void removeStalePartialDownloads();
     void installObservers(AppNotifications &notifications);
+    void keepUnsavedHistory();
 
     SettingsStore &m_settings;
     SpeechSettings m_speechSettings;
@@ -168,9 +180,12 @@ private:
     std::shared_ptr<EngineHarness> m_engine;
     std::unique_ptr<SettingsRouter> m_settingsRouter;
     std::unique_ptr<LaunchSettings> m_launchSettings;
+    std::unique_ptr<LiveRecordingPill> m_recordingPill;
 
-    std::unique_ptr<StandInSelectionTranslateController> m_selectionTranslateController;
-    std::unique_ptr<StandInSelectionImproveController> m_selectionImproveController;
+    std::unique_ptr<SelectionCaptureService> m_selectionCaptureService;
+    std::unique_ptr<SelectionLanguageDetector> m_selectionLanguageDetector;
+    std::unique_ptr<SelectionTranslateController> m_selectionTranslateController;
+    std::unique_ptr<SelectionImproveController> m_selectionImproveController;
     std::unique_ptr<StandInSelectionReadController> m_selectionReadController;
     // Owned by the container (children); the closures hold them weakly.
     QPointer<StandInFloatingPillPanel> m_floatingPill;
@@ -188,6 +203,8 @@ private:
 
     std::unique_ptr<WindowCoordinator> m_windowCoordinator;
 
+    std::shared_ptr<DesktopNotifier> m_notifier;
+    bool m_historyLossReported = false;
     bool m_launchFinished = false;
     bool m_keychainMigrationFinished = false;
 };
