@@ -1,7 +1,7 @@
 #include "AccessibleControls.h"
 #include "DesktopWindows.h"
+#include "FrontApplication.h"
 #include "QuickItems.h"
-#include "TestWindow.h"
 #include "app/windows/FloatingPanelHost.h"
 #include "support/AppLanguage.h"
 #include "support/Localization.h"
@@ -50,11 +50,8 @@ private:
     quint32 panelId() const { return m_host->window() ? quint32(m_host->window()->winId()) : 0; }
     QRect serverGeometry() { return m_desktop.geometry(panelId()); }
     QPoint onScreen(const QPoint &inPanel) { return serverGeometry().topLeft() + inPanel; }
-    void verifyApplicationUntouched();
-
-    TestWindow m_application;
-    quint32 m_applicationWindow = 0;
     DesktopWindows m_desktop;
+    FrontApplication m_application;
     std::unique_ptr<FloatingPanelHost> m_host;
     int m_builds = 0;
     int m_closeClicks = 0;
@@ -62,8 +59,6 @@ private:
 };
 
 namespace {
-
-const QString selectedText = QStringLiteral("markierte");
 
 // The default place on the session's 1920 × 1080 screen: centred, bottom edge at 938.
 QRect defaultGeometry(int height)
@@ -97,17 +92,7 @@ QString readLine(QProcess &process, const QByteArray &prefix, int timeoutMs = 10
 void TestFloatingPanelHost::initTestCase()
 {
     QmlModule::registerTypes();
-    QVERIFY(m_desktop.isValid());
-    TestWindow::Options options;
-    options.text = QStringLiteral("Der markierte Satz bleibt markiert");
-    options.selectionStart = 4;
-    options.selectionLength = 9;
-    QVERIFY(m_application.start(options));
-    const QList<DesktopWindows::Window> windows =
-            m_desktop.withTitle(options.title, m_application.processId());
-    QCOMPARE(windows.size(), 1);
-    m_applicationWindow = windows.first().id;
-    QTRY_COMPARE(m_desktop.activeWindow(), m_applicationWindow);
+    QVERIFY(m_application.start(m_desktop));
 }
 
 void TestFloatingPanelHost::init()
@@ -134,13 +119,6 @@ FloatingPanelHost::Content TestFloatingPanelHost::content(QObject *presenter)
             }};
 }
 
-void TestFloatingPanelHost::verifyApplicationUntouched()
-{
-    QCOMPARE(m_desktop.activeWindow(), m_applicationWindow);
-    QVERIFY(m_desktop.contains(m_applicationWindow, m_desktop.inputFocus()));
-    QCOMPARE(m_application.state().selectedText, selectedText);
-}
-
 void TestFloatingPanelHost::applicationKeepsFocusAndSelection()
 {
     QVERIFY(m_host->present(196, content()));
@@ -148,7 +126,7 @@ void TestFloatingPanelHost::applicationKeepsFocusAndSelection()
     const quint32 id = panelId();
     QTRY_COMPARE(serverGeometry(), defaultGeometry(196));
     QTest::qWait(200);
-    verifyApplicationUntouched();
+    QCOMPARE(m_application.disturbance(m_desktop), QString());
 
     // What the window manager is asked for, read back once it manages the panel. openbox keeps
     // it on every desktop through _NET_WM_DESKTOP (it has no STICKY state).
@@ -164,11 +142,11 @@ void TestFloatingPanelHost::applicationKeepsFocusAndSelection()
     // A click on the background, a drag by it, a click on the close button.
     m_desktop.click(onScreen(QPoint(240, 150)));
     QTest::qWait(200);
-    verifyApplicationUntouched();
+    QCOMPARE(m_application.disturbance(m_desktop), QString());
     const QRect before = serverGeometry();
     m_desktop.drag(onScreen(QPoint(240, 160)), onScreen(QPoint(90, 60)));
     QTRY_COMPARE(serverGeometry(), before.translated(-150, -100));
-    verifyApplicationUntouched();
+    QCOMPARE(m_application.disturbance(m_desktop), QString());
     QQuickItem *close = QuickItems::find(m_host->window(), QStringLiteral("close"));
     QVERIFY(close);
     const QPoint closeCentre = close->mapToGlobal(close->boundingRect().center()).toPoint();
@@ -176,7 +154,7 @@ void TestFloatingPanelHost::applicationKeepsFocusAndSelection()
     QTRY_COMPARE(m_closeClicks, 1);
     QVERIFY(!m_host->isPresented());
     QTest::qWait(200);
-    verifyApplicationUntouched();
+    QCOMPARE(m_application.disturbance(m_desktop), QString());
 }
 
 void TestFloatingPanelHost::presentOpensOnce()
@@ -323,7 +301,7 @@ void TestFloatingPanelHost::closeButtonReadsAsAPushButton()
     QCOMPARE(readLine(probe, "event"), QStringLiteral("event closed"));
     probe.write("dismiss\n");
     QCOMPARE(readLine(probe, "geometry"), QStringLiteral("geometry none"));
-    verifyApplicationUntouched();
+    QCOMPARE(m_application.disturbance(m_desktop), QString());
     probe.write("quit\n");
     QVERIFY(probe.waitForFinished(5000));
 }

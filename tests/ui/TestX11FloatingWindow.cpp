@@ -1,5 +1,5 @@
 #include "DesktopWindows.h"
-#include "TestWindow.h"
+#include "FrontApplication.h"
 #include "platform/x11/X11FloatingWindow.h"
 
 #include <QProcess>
@@ -28,26 +28,15 @@ private:
     X11FloatingWindow *makeFloating(X11FloatingWindow::Mode mode, const QSize &size);
     bool showAndWait(X11FloatingWindow *floating);
 
-    TestWindow m_application;
-    quint32 m_applicationWindow = 0;
     DesktopWindows m_desktop;
+    FrontApplication m_application;
     std::unique_ptr<QQuickWindow> m_window;
     QProcess m_compositor;
 };
 
 void TestX11FloatingWindow::initTestCase()
 {
-    QVERIFY(m_desktop.isValid());
-    TestWindow::Options options;
-    options.text = QStringLiteral("Der markierte Satz bleibt markiert");
-    options.selectionStart = 4;
-    options.selectionLength = 9;
-    QVERIFY(m_application.start(options));
-    const QList<DesktopWindows::Window> windows =
-            m_desktop.withTitle(options.title, m_application.processId());
-    QCOMPARE(windows.size(), 1);
-    m_applicationWindow = windows.first().id;
-    QTRY_COMPARE(m_desktop.activeWindow(), m_applicationWindow);
+    QVERIFY(m_application.start(m_desktop));
 }
 
 void TestX11FloatingWindow::cleanup()
@@ -116,15 +105,13 @@ void TestX11FloatingWindow::floatsWithoutTakingTheFocus()
     // Shown and raised again, the application keeps the focus and its selection.
     floating->show();
     QTest::qWait(200);
-    QCOMPARE(m_desktop.activeWindow(), m_applicationWindow);
-    QVERIFY(m_desktop.contains(m_applicationWindow, m_desktop.inputFocus()));
-    QCOMPARE(m_application.state().selectedText, QStringLiteral("markierte"));
+    QCOMPARE(m_application.disturbance(m_desktop), QString());
 }
 
 void TestX11FloatingWindow::clickThroughLetsThePointerReachTheWindowBeneath()
 {
     X11FloatingWindow *floating = makeFloating(X11FloatingWindow::Mode::Unmanaged, QSize(200, 60));
-    const QRect beneath = m_desktop.geometry(m_applicationWindow);
+    const QRect beneath = m_desktop.geometry(m_application.window());
     QVERIFY(beneath.isValid());
     m_window->setPosition(beneath.center() - QPoint(100, 30));
     // Made click-through, as the idle pill is; then switched back and forth on the same
@@ -137,7 +124,7 @@ void TestX11FloatingWindow::clickThroughLetsThePointerReachTheWindowBeneath()
         floating->setClickThrough(clickThrough);
         QCOMPARE(quint32(m_window->winId()), id);
         if (clickThrough)
-            QTRY_VERIFY(m_desktop.contains(m_applicationWindow, m_desktop.windowUnderPointer()));
+            QTRY_VERIFY(m_desktop.contains(m_application.window(), m_desktop.windowUnderPointer()));
         else
             QTRY_COMPARE(m_desktop.windowUnderPointer(), id);
     }
