@@ -13,6 +13,7 @@
 // the root window) or "geometry none". A click on the panel's close button dismisses it and
 // prints "event closed".
 
+#include "StandardInputLines.h"
 #include "app/windows/FloatingPanelHost.h"
 #include "platform/desktop/QuibFontRegistrar.h"
 #include "support/AppLanguage.h"
@@ -24,7 +25,6 @@
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QQuickView>
-#include <QSocketNotifier>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -32,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -167,30 +166,16 @@ int main(int argc, char *argv[])
     Q_INIT_RESOURCE(floating_probe);
 
     PanelProbe probe;
-    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&commands, &QSocketNotifier::activated, &commands, [&] {
-        char buffer[4096];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count <= 0) {
-            commands.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        pending.append(buffer, count);
-        qsizetype end = 0;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
-            const QString command = line.section(QLatin1Char(' '), 0, 0);
-            if (command == QLatin1String("quit")) {
-                QCoreApplication::quit();
-                return;
-            }
-            if (!command.isEmpty())
-                probe.handle(command, line.section(QLatin1Char(' '), 1).trimmed());
-        }
-    });
+    const StandardInputLines commands(
+            [&probe](const QString &text) {
+                const QString line = text.trimmed();
+                const QString command = line.section(QLatin1Char(' '), 0, 0);
+                if (command == QLatin1String("quit"))
+                    QCoreApplication::quit();
+                else if (!command.isEmpty())
+                    probe.handle(command, line.section(QLatin1Char(' '), 1).trimmed());
+            },
+            [] { QCoreApplication::quit(); });
     printLine(QStringLiteral("READY"));
     return application.exec();
 }
