@@ -23,6 +23,7 @@ class TestApplicationStart : public QObject
 private:
     DesktopWindows m_desktop;
     QProcess m_app;
+    bool m_captureOutput = false; // read the output instead of passing it on
 
     static QString program()
     {
@@ -62,7 +63,8 @@ private:
     {
         QElapsedTimer clock;
         clock.start();
-        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_app.setProcessChannelMode(m_captureOutput ? QProcess::MergedChannels
+                                                    : QProcess::ForwardedChannels);
         m_app.start(program(), {});
         if (!m_app.waitForStarted())
             return false;
@@ -105,6 +107,7 @@ private Q_SLOTS:
 
     void init()
     {
+        m_captureOutput = false;
         QFile::remove(SettingsStore::defaultFilePath());
         keepSpeechModelsLocal();
     }
@@ -147,6 +150,17 @@ private Q_SLOTS:
         QCOMPARE(vexloWindows().size(), 1);
         // The first start ever shows onboarding.
         QCOMPARE(m_desktop.geometry(window.id).size(), QSize(1040, 740));
+    }
+
+    // Every typeface is bundled with the build, so registering them logs nothing.
+    void startIsQuietAboutTheFonts()
+    {
+        m_captureOutput = true;
+        QVERIFY(start());
+        QTest::qWait(500);
+        stop();
+        const QString output = QString::fromUtf8(m_app.readAll());
+        QVERIFY2(!output.contains(QLatin1String("[QuibFonts]")), qPrintable(output));
     }
 
     void secondStartRaisesTheFirst()
