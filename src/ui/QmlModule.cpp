@@ -2,6 +2,7 @@
 
 #include "ui/QmlLocalization.h"
 #include "ui/QmlSymbols.h"
+#include "ui/onboarding/OnboardingTitleText.h"
 #include "ui/theme/QuibTheme.h"
 
 #include <QtGlobal>
@@ -21,6 +22,7 @@ void QmlModule::registerTypes()
         QmlLocalization::registerSingleton();
         QmlSymbols::registerTypes();
         QuibTheme::registerTypes();
+        OnboardingTitleText::registerSingleton();
         return true;
     }();
     Q_UNUSED(registered);

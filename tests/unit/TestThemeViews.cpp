@@ -23,6 +23,8 @@ private Q_SLOTS:
     void softShape_data();
     void softShape();
     void softShapeGradientFadesOutwards();
+    void iconSheet_data();
+    void iconSheet();
 };
 
 namespace {
@@ -257,4 +259,34 @@ void TestThemeViews::softShapeGradientFadesOutwards()
 }
 
 QTEST_GUILESS_MAIN(TestThemeViews)
+void TestThemeViews::iconSheet_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("missing");
+
+    QTest::newRow("every symbol of the set has its drawing") << "default" << QStringList{};
+    QTest::newRow("a name without a drawing shows the placeholder")
+            << "with-unknown" << QStringList{"no.such.symbol"};
+}
+
+void TestThemeViews::iconSheet()
+{
+    QFETCH(QString, state);
+    QFETCH(QStringList, missing);
+
+    const UiShot::Result shot = UiShot::run(QStringLiteral("icon-sheet"), {"--state", state});
+    QCOMPARE(shot.exitCode, 0);
+    QVERIFY(!shot.image.isNull());
+    QStringList reported;
+    const QString prefix = QStringLiteral("[Vexlo.symbols] No icon for the symbol \"");
+    for (const QString &line : shot.errorOutput.split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix))
+            reported.append(line.mid(prefix.size()).chopped(1));
+    }
+    QCOMPARE(reported, missing);
+    QVERIFY(shot.hasItem(QStringLiteral("symbol:mic.fill")));
+    for (const QString &name : missing)
+        QVERIFY(shot.hasItem(QStringLiteral("symbol:") + name));
+}
+
 #include "TestThemeViews.moc"
