@@ -23,6 +23,7 @@
 #include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
+#include "platform/desktop/FreedesktopNotifier.h"
 #include "platform/x11/XInputMouseMonitor.h"
 #include "platform/x11/XcbShortcutGrabber.h"
 #include "storage/PowerModeStore.h"
@@ -30,6 +31,7 @@
 #include "storage/SecretsStore.h"
 #include "storage/SnippetStore.h"
 #include "storage/TranscriptionStore.h"
+#include "support/Localization.h"
 #include "support/Logging.h"
 #include "support/SettingsStore.h"
 
@@ -66,8 +68,10 @@ AppEnvironment::AppEnvironment() : AppEnvironment(SettingsStore::standard(), Opt
 
 AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     : m_settings(settings), m_speechSettings(settings), m_dictationSettings(settings),
-      m_selectionSettings(settings)
+      m_selectionSettings(settings), m_notifier(std::move(options.notifier))
 {
+    if (!m_notifier)
+        m_notifier = std::make_shared<FreedesktopNotifier>();
     Q_ASSERT(QCoreApplication::instance()
              && QThread::currentThread() == QCoreApplication::instance()->thread());
 
@@ -297,6 +301,20 @@ WindowCoordinator &AppEnvironment::windowCoordinator()
     return *m_windowCoordinator;
 }
 
+// The entries the file lacks are kept for the next start; the user is told once.
+void AppEnvironment::keepUnsavedHistory()
+{
+    const TranscriptionStore::QuitOutcome outcome =
+            m_engine->transcriptionStore().keepUnsavedForNextStart();
+    if (outcome == TranscriptionStore::QuitOutcome::saved || m_historyLossReported)
+        return;
+    m_historyLossReported = true;
+    m_notifier->notify(L(QStringLiteral("history.notsaved.title")),
+                       L(outcome == TranscriptionStore::QuitOutcome::keptForNextStart
+                                 ? QStringLiteral("history.notsaved.kept")
+                                 : QStringLiteral("history.notsaved.lost")));
+}
+
 bool AppEnvironment::drainWriters(std::chrono::milliseconds timeout)
 {
     using namespace std::chrono;
@@ -309,7 +327,7 @@ bool AppEnvironment::drainWriters(std::chrono::milliseconds timeout)
     const bool diagnosticsWritten = ZivozaDiagnostics::drain(remaining());
     const bool cardsSent = m_engine->inboxClient().drain(remaining());
     if (!historyWritten)
-        Log::warning(lcApp, QStringLiteral("the history was not written completely in time"));
+        keepUnsavedHistory();
     if (!diagnosticsWritten)
         Log::warning(lcApp, QStringLiteral("the diagnostics were not written completely in time"));
     if (!cardsSent)

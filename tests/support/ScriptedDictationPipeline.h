@@ -47,10 +47,14 @@ public:
     bool isCapturing() const { return m_capturing; }
     // Runs the silence callback the run configured, as a detector would.
     void reportSilence();
+    // Cuts the recording short as a vanished sound server would, and tells the run.
+    void interruptCapture();
 
     void configureSilenceDetection(std::function<void()> onSilence) override;
     Status<AudioCaptureModule::StartFailure> startCapture() override;
     Result<QString, AudioError> stopCapture() override;
+    void configureCaptureInterruption(std::function<void()> onInterrupted) override;
+    std::optional<AudioError> captureInterruption() const override { return m_interruption; }
     QCoro::Task<QString> transcribe(QString wavPath) override;
     QCoro::Task<CleanupOutcome> cleanup(QString text, DictationStyle style) override;
     QCoro::Task<QString> transform(QString text, QString command) override;
@@ -61,5 +65,7 @@ public:
 private:
     QStringList m_journal;
     std::function<void()> m_onSilence;
+    std::function<void()> m_onInterrupted;
+    std::optional<AudioError> m_interruption;
     bool m_capturing = false;
 };

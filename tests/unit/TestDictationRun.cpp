@@ -193,6 +193,52 @@ private Q_SLOTS:
         }
     }
 
+    // A recogniser whose check was stale (the keyring was unlocked meanwhile) is asked again
+    // after preparing: the first start after that goes ahead.
+    void readinessRegainedWhilePreparingStarts()
+    {
+        DictationRunFixture &f = fixture();
+        f.readiness.notReadyMessage = QStringLiteral("Schlüsselbund gesperrt");
+        f.readiness.readyAfterPrepare = true;
+        QVERIFY(start(Kind::dictation()).isStarted());
+        QCOMPARE(f.readiness.prepareCalls, 1);
+        QCOMPARE(f.pipeline.captureStarts(), 1);
+    }
+
+    void interruptedRecordingEndsAtOnceAndSaysWhy_data()
+    {
+        QTest::addColumn<QString>("hotkeyMode");
+        QTest::addColumn<bool>("audioCaptured");
+        QTest::newRow("hold, audio captured") << "hold" << true;
+        QTest::newRow("toggle, audio captured") << "toggle" << true;
+        QTest::newRow("hold, nothing captured") << "hold" << false;
+    }
+
+    void interruptedRecordingEndsAtOnceAndSaysWhy()
+    {
+        QFETCH(QString, hotkeyMode);
+        QFETCH(bool, audioCaptured);
+        DictationRunFixture &f = fixture();
+        f.set(QStringLiteral("hotkey_mode"), hotkeyMode);
+        if (!audioCaptured)
+            f.pipeline.script.stopFailure = AudioError::noAudioData();
+        std::optional<DictationRun::FinishOutcome> outcome;
+        f.run().configureAutoStop([&f, &outcome]() -> QCoro::Task<> {
+            outcome = co_await f.run().finish([](Progress) {});
+        });
+        QVERIFY(f.startDictation());
+
+        f.pipeline.interruptCapture(); // from the audio thread in life; posted to this one
+        QTRY_VERIFY(outcome.has_value());
+        QVERIFY(!outcome->isDelivered());
+        const DictationRun::Failure failure = outcome->failure();
+        QCOMPARE(failure.message, AudioError::soundServerLost().userText());
+        // What was captured still went the whole way: typed and into the history.
+        QCOMPARE(failure.lastTranscript.has_value(), audioCaptured);
+        QCOMPARE(f.transcriptionStore.entries().size(), audioCaptured ? 1 : 0);
+        QCOMPARE(f.run().context(), DictationRun::Context());
+    }
+
     void startWhileActiveLeavesTheActiveRunAlone()
     {
         DictationRunFixture &f = fixture();
@@ -647,7 +693,7 @@ private Q_SLOTS:
                     ++reads;
                     return readiness;
                 },
-                [] {});
+                []() -> QCoro::Task<> { co_return; });
         QCOMPARE(probe.notReadyMessage(), message.isNull() ? std::nullopt : std::optional(message));
         probe.notReadyMessage();
         QCOMPARE(reads, 2);

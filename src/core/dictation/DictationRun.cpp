@@ -53,6 +53,15 @@ QCoro::Task<> stopAfterSilence(QPointer<DictationRun> run, DictationSettings set
     co_await stop();
 }
 
+// The microphone went away with the sound server: the recording ends now, in either mode, with
+// what was captured.
+QCoro::Task<> stopAfterInterruption(QPointer<DictationRun> run, DictationRun::AutoStopAction stop)
+{
+    if (!run || !run->context().startedAt)
+        co_return;
+    co_await stop();
+}
+
 } // namespace
 
 DictationRun::DictationRun(DictationSettings dictationSettings, SpeechSettings speechSettings,
@@ -142,8 +151,11 @@ QCoro::Task<DictationRun::StartOutcome> DictationRun::startChecked(Kind kind)
                 refuse(Lni(QStringLiteral("error.mic.denied.settings")), blockedDisplay));
 
     if (const std::optional<QString> notReady = m_speechReadiness.notReadyMessage()) {
-        m_speechReadiness.prepare();
-        co_return StartOutcome::failed(refuse(*notReady, blockedDisplay));
+        // Preparing looks again where that is quick (the keychain after an unlock), so the
+        // answer of an earlier check does not outlive what it was about.
+        co_await m_speechReadiness.prepare();
+        if (m_speechReadiness.notReadyMessage())
+            co_return StartOutcome::failed(refuse(*notReady, blockedDisplay));
     }
 
     if (kind.isCommand) {
@@ -188,10 +200,12 @@ QString DictationRun::userFacingStartError(const Error &error) const
 void DictationRun::configureAutoStop(AutoStopAction stop)
 {
     QPointer<DictationRun> self(this);
-    m_pipeline.configureSilenceDetection([self, settings = m_dictationSettings,
-                                          stop = std::move(stop)] {
+    m_pipeline.configureSilenceDetection([self, settings = m_dictationSettings, stop] {
         // A task of its own, whatever thread the detector reported on.
         MainThread::post([self, settings, stop] { stopAfterSilence(self, settings, stop); });
+    });
+    m_pipeline.configureCaptureInterruption([self, stop = std::move(stop)] {
+        MainThread::post([self, stop] { stopAfterInterruption(self, stop); });
     });
 }
 
@@ -210,6 +224,13 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::finish(ProgressCallback o
     } catch (...) {
         // Nothing below is meant to throw; if it does, the run must still end cleanly.
         outcome = FinishOutcome::failed({Errors::userText(std::current_exception()), std::nullopt});
+    }
+    // A recording cut short is a failure even when its part reached the user: say why it ended.
+    if (const std::optional<AudioError> cut = m_pipeline.captureInterruption()) {
+        if (outcome->isDelivered())
+            outcome = FinishOutcome::failed({cut->userText(), outcome->deliveredText()});
+        else if (outcome->failure().message == AudioError::noAudioData().userText())
+            outcome = FinishOutcome::failed({cut->userText(), std::nullopt});
     }
 
     resetContext();

@@ -147,7 +147,8 @@ public:
     QCoro::Task<StartOutcome> start(Kind kind);
     // Ends the active run (either kind) and delivers its text; the run is idle afterwards.
     QCoro::Task<FinishOutcome> finish(ProgressCallback onProgress);
-    // Lets the end of speech call `stop` during a dictation in toggle mode. Called once.
+    // Lets the end of speech call `stop` during a dictation in toggle mode, and a recording that
+    // the sound server cut short call it in any mode. Called once.
     void configureAutoStop(AutoStopAction stop);
 
     // Words between space characters; tabs and line breaks do not separate words.

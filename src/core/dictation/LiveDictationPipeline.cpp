@@ -50,6 +50,16 @@ void LiveDictationPipeline::configureSilenceDetection(std::function<void()> onSi
     m_audioCapture.sileroDetector().configure(threshold, timeout, useSilero, onSilence);
 }
 
+void LiveDictationPipeline::configureCaptureInterruption(std::function<void()> onInterrupted)
+{
+    m_audioCapture.setInterruptionHandler(std::move(onInterrupted));
+}
+
+std::optional<AudioError> LiveDictationPipeline::captureInterruption() const
+{
+    return m_audioCapture.interruption();
+}
+
 Status<AudioCaptureModule::StartFailure> LiveDictationPipeline::startCapture()
 {
     return m_audioCapture.start();

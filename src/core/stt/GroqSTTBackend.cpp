@@ -146,11 +146,18 @@ QByteArray GroqSTTBackend::multipartBody(const QByteArray &boundary, const QByte
 QCoro::Task<QString> GroqSTTBackend::transcribe(QString wavPath)
 {
     std::optional<QString> key;
+    std::optional<QString> locked;
     try {
         key = co_await m_apiKeyProvider();
+    } catch (const SecretsStoreError &error) {
+        if (error.errorCase() == SecretsStoreError::Case::Locked)
+            locked = error.userText();
     } catch (...) {
         key.reset();
     }
+    // A key in a locked keyring is not a missing one: say what the user has to do.
+    if (locked)
+        throw STTError::cloudTranscriptionFailed(*locked);
     if (!key || key->isEmpty())
         throw STTError::cloudTranscriptionFailed(Lni(QStringLiteral("error.stt.cloudnokey")));
     // A line break would end the header early and smuggle in headers of its own: never sent.
