@@ -1,8 +1,9 @@
 #include "ui/QmlModule.h"
 
+#include "ui/QmlDefaultShortcuts.h"
 #include "ui/QmlLocalization.h"
 #include "ui/QmlSymbols.h"
-#include "ui/onboarding/OnboardingTitleText.h"
+#include "ui/onboarding/OnboardingViews.h"
 #include "ui/theme/QuibTheme.h"
 
 #include <QtGlobal>
@@ -22,7 +23,8 @@ void QmlModule::registerTypes()
         QmlLocalization::registerSingleton();
         QmlSymbols::registerTypes();
         QuibTheme::registerTypes();
-        OnboardingTitleText::registerSingleton();
+        QmlDefaultShortcuts::registerSingleton();
+        OnboardingViews::registerTypes();
         return true;
     }();
     Q_UNUSED(registered);
