@@ -15,6 +15,8 @@ class TestOnboardingControls : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void palette_data();
+    void palette();
     void buttonFrame_data();
     void buttonFrame();
     void disabledButtonKeepsItsRestingLook_data();
@@ -44,6 +46,33 @@ QByteArray button(const QString &properties)
 }
 
 } // namespace
+
+void TestOnboardingControls::palette_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("brandOn") << "brandOn" << QColor(8, 18, 13);
+    QTest::newRow("brandDeep") << "brandDeep" << QColor(31, 142, 92);
+    QTest::newRow("brandGlow") << "brandGlow" << QColor(46, 171, 115, 102);
+    QTest::newRow("bgElevated") << "bgElevated" << QColor(35, 35, 32);
+    QTest::newRow("bgSunken") << "bgSunken" << QColor(21, 21, 19);
+    QTest::newRow("surfaceCard2") << "surfaceCard2" << QColor(255, 255, 255, 15);
+}
+
+void TestOnboardingControls::palette()
+{
+    QFETCH(QString, token);
+    QFETCH(QColor, colour);
+
+    QuickScene scene;
+    QQuickItem *item = scene.load(
+            QStringLiteral("import QtQuick\nimport Vexlo\nRectangle { color: OB.%1 }")
+                    .arg(token)
+                    .toUtf8());
+    QVERIFY2(item, qPrintable(scene.errorString()));
+    QCOMPARE(colourOf(item).rgba(), colour.rgba());
+}
 
 void TestOnboardingControls::buttonFrame_data()
 {

@@ -21,38 +21,19 @@ void OnboardingPalette::registerSingleton()
                                                 });
 }
 
-QColor OnboardingPalette::brandOn()
-{
-    static const QColor colour = rgb(8, 18, 13);
-    return colour;
-}
+// Each colour is built once, on first use.
+#define OB_COLOUR(name, value) \
+    QColor OnboardingPalette::name() \
+    { \
+        static const QColor colour = value; \
+        return colour; \
+    }
 
-QColor OnboardingPalette::brandDeep()
-{
-    static const QColor colour = rgb(31, 142, 92);
-    return colour;
-}
+OB_COLOUR(brandOn, rgb(8, 18, 13))
+OB_COLOUR(brandDeep, rgb(31, 142, 92))
+OB_COLOUR(brandGlow, rgb(46, 171, 115, 0.4f))
+OB_COLOUR(bgElevated, rgb(35, 35, 32))
+OB_COLOUR(bgSunken, rgb(21, 21, 19))
+OB_COLOUR(surfaceCard2, rgb(255, 255, 255, 0.06f))
 
-QColor OnboardingPalette::brandGlow()
-{
-    static const QColor colour = rgb(46, 171, 115, 0.4f);
-    return colour;
-}
-
-QColor OnboardingPalette::bgElevated()
-{
-    static const QColor colour = rgb(35, 35, 32);
-    return colour;
-}
-
-QColor OnboardingPalette::bgSunken()
-{
-    static const QColor colour = rgb(21, 21, 19);
-    return colour;
-}
-
-QColor OnboardingPalette::surfaceCard2()
-{
-    static const QColor colour = rgb(255, 255, 255, 0.06f);
-    return colour;
-}
+#undef OB_COLOUR
