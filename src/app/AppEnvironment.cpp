@@ -3,16 +3,22 @@
 #include "app/AppNotifications.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
-#include "core/dictation/CrashRecoveryService.h"
-#include "core/text/DictionaryStore.h"
-#include "core/net/InboxClient.h"
-#include "core/dictation/RecordingController.h"
-#include "core/text/SnippetEngine.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
+#include "core/dictation/CrashRecoveryService.h"
+#include "core/dictation/RecordingController.h"
+#include "core/llm/LLMPostProcessor.h"
+#include "core/net/InboxClient.h"
+#include "core/net/ModelDownloadClient.h"
+#include "core/selection/SelectionCaptureService.h"
+#include "core/selection/improve/SelectionImproveController.h"
+#include "core/selection/translate/SelectionTranslateController.h"
 #include "core/stt/GroqSTTReadinessStore.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
+#include "core/text/DictionaryStore.h"
+#include "core/text/SnippetEngine.h"
+#include "core/translation/TranslateService.h"
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
@@ -23,7 +29,10 @@
 #include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
+#include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FreedesktopNotifier.h"
+#include "platform/icu/IcuLanguageNames.h"
+#include "platform/language/SelectionLanguageDetector.h"
 #include "platform/x11/XInputMouseMonitor.h"
 #include "platform/x11/XcbShortcutGrabber.h"
 #include "storage/PowerModeStore.h"
@@ -31,13 +40,16 @@
 #include "storage/SecretsStore.h"
 #include "storage/SnippetStore.h"
 #include "storage/TranscriptionStore.h"
+#include "support/AppSupport.h"
 #include "support/Localization.h"
 #include "support/Logging.h"
 #include "support/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QThread>
+#include <QThreadPool>
 
 namespace {
 
@@ -123,11 +135,20 @@ void AppEnvironment::startKeychainMigration()
 void AppEnvironment::buildSelectionAssistants()
 {
     SettingsStore *store = &m_settings;
-    m_selectionTranslateController = std::make_unique<StandInSelectionTranslateController>([store] {
-        return store->string(QStringLiteral("selection_translate_target_language"),
-                             QStringLiteral("de"));
-    });
-    m_selectionImproveController = std::make_unique<StandInSelectionImproveController>(
+    m_selectionCaptureService = std::make_unique<SelectionCaptureService>(m_engine->textInjector());
+    m_selectionLanguageDetector = std::make_unique<SelectionLanguageDetector>();
+    m_selectionTranslateController = std::make_unique<SelectionTranslateController>(
+            *m_selectionCaptureService, *m_selectionLanguageDetector, translateService(),
+            m_engine->languageNames(),
+            [store] {
+                return store->string(QStringLiteral("selection_translate_target_language"),
+                                     QStringLiteral("de"));
+            },
+            [](const QString &text) {
+                Clipboard::writePlainText(text, QGuiApplication::clipboard());
+            });
+    m_selectionImproveController = std::make_unique<SelectionImproveController>(
+            *m_selectionCaptureService, postProcessor(), m_engine->textInjector(),
             [store] { return store->string(QStringLiteral("selection_improve_prompt")); });
     m_selectionReadController = std::make_unique<StandInSelectionReadController>(
             [selection = m_selectionSettings] { return selection.speechConfiguration(); },
@@ -194,9 +215,9 @@ void AppEnvironment::buildTriggers()
             recordingAction(&RecordingController::startRecording, DictationStyle::humanized),
             recordingAction(&RecordingController::toggleRecording, DictationStyle::humanized),
             selectionAction(m_selectionTranslationPanel, m_selectionTranslateController.get(),
-                            &StandInSelectionTranslateController::translateSelection),
+                            &SelectionTranslateController::translateSelection),
             selectionAction(m_selectionImprovePanel, m_selectionImproveController.get(),
-                            &StandInSelectionImproveController::improveSelection),
+                            &SelectionImproveController::improveSelection),
             selectionAction(m_selectionReadPanel, m_selectionReadController.get(),
                             &StandInSelectionReadController::readSelection),
     };
@@ -233,6 +254,7 @@ void AppEnvironment::startLaunchTask()
         const std::shared_ptr<EngineHarness> engine = self->m_engine;
         // The permissions read afresh, the snippets into the snippet engine.
         engine->launch();
+        removeStalePartialDownloads();
 
         SpeechRuntime &runtime = engine->speechRuntime();
         runtime.prepareWhisperCLIFallbackModel();
@@ -247,6 +269,16 @@ void AppEnvironment::startLaunchTask()
             co_return;
         self->m_launchFinished = true;
         Q_EMIT self->launchFinished();
+    });
+}
+
+// A crash during a model download or conversion leaves its partial file, up to the model's size.
+void AppEnvironment::removeStalePartialDownloads()
+{
+    QThreadPool::globalInstance()->start([folder = AppSupport::baseDirectory()
+                                                  + QStringLiteral("/models")] {
+        if (const int removed = ModelDownloadClient::removeStalePartials(folder); removed > 0)
+            Log::info(lcApp, QStringLiteral("removed %1 unfinished model downloads").arg(removed));
     });
 }
 

@@ -2,10 +2,8 @@
 
 #include "app/EngineHarness.h"
 #include "app/standins/StandInFloatingPillPanel.h"
-#include "app/standins/StandInSelectionImproveController.h"
 #include "app/standins/StandInSelectionPanel.h"
 #include "app/standins/StandInSelectionReadController.h"
-#include "app/standins/StandInSelectionTranslateController.h"
 #include "models/DictationSettings.h"
 #include "models/SelectionSettings.h"
 #include "models/SpeechSettings.h"
@@ -30,6 +28,10 @@ class PermissionAcquisition;
 class PowerModeStore;
 class RecordingController;
 class ScratchpadStore;
+class SelectionCaptureService;
+class SelectionImproveController;
+class SelectionLanguageDetector;
+class SelectionTranslateController;
 class SettingsRouter;
 class SettingsStore;
 class ShortcutTitles;
@@ -106,11 +108,13 @@ public:
     ShortcutTitles &shortcutTitles() const { return *m_shortcutTitles; }
     MouseFlowMonitor &mouseFlow() const { return *m_mouseFlow; }
 
-    StandInSelectionTranslateController &selectionTranslateController() const
+    // One capture service for the three selection assistants.
+    SelectionCaptureService &selectionCaptureService() const { return *m_selectionCaptureService; }
+    SelectionTranslateController &selectionTranslateController() const
     {
         return *m_selectionTranslateController;
     }
-    StandInSelectionImproveController &selectionImproveController() const
+    SelectionImproveController &selectionImproveController() const
     {
         return *m_selectionImproveController;
     }
@@ -160,6 +164,7 @@ private:
     void buildPanels();
     void buildTriggers();
     void startLaunchTask();
+    static void removeStalePartialDownloads();
     void installObservers(AppNotifications &notifications);
     void keepUnsavedHistory();
 
@@ -173,8 +178,10 @@ private:
     std::unique_ptr<SettingsRouter> m_settingsRouter;
     std::unique_ptr<LaunchSettings> m_launchSettings;
 
-    std::unique_ptr<StandInSelectionTranslateController> m_selectionTranslateController;
-    std::unique_ptr<StandInSelectionImproveController> m_selectionImproveController;
+    std::unique_ptr<SelectionCaptureService> m_selectionCaptureService;
+    std::unique_ptr<SelectionLanguageDetector> m_selectionLanguageDetector;
+    std::unique_ptr<SelectionTranslateController> m_selectionTranslateController;
+    std::unique_ptr<SelectionImproveController> m_selectionImproveController;
     std::unique_ptr<StandInSelectionReadController> m_selectionReadController;
     // Owned by the container (children); the closures hold them weakly.
     QPointer<StandInFloatingPillPanel> m_floatingPill;

@@ -15,13 +15,15 @@
 #include "app/AppNotifications.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
-#include "core/shell/DefaultsMigrator.h"
 #include "core/dictation/RecordingController.h"
-#include "core/text/SnippetEngine.h"
+#include "core/selection/improve/SelectionImproveController.h"
+#include "core/selection/translate/SelectionTranslateController.h"
+#include "core/shell/DefaultsMigrator.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
 #include "core/stt/WhisperCLIModelStore.h"
+#include "core/text/SnippetEngine.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "models/LaunchSettings.h"
 #include "platform/engines/WhisperCppParakeetPackage.h"
@@ -302,7 +304,8 @@ void TestAppEnvironment::settingsArePreparedBeforeAnyServiceReadsThem()
     QVERIFY(DictationSettings(settings).showIdlePill());
     QCOMPARE(start.environment->selectionTranslateController().targetLanguage(),
              QStringLiteral("de"));
-    QCOMPARE(start.environment->selectionImproveController().prompt(), QString());
+    QCOMPARE(start.environment->selectionImproveController().improvementInstruction(),
+             SelectionImproveController::builtInInstruction());
     QCOMPARE(start.environment->selectionReadController().configuration(),
              SelectionSettings(settings).speechConfiguration());
 
@@ -316,6 +319,13 @@ void TestAppEnvironment::settingsArePreparedBeforeAnyServiceReadsThem()
     settings.setValue(QStringLiteral("selection_translate_target_language"), QStringLiteral("fr"));
     QCOMPARE(start.environment->selectionTranslateController().targetLanguage(),
              QStringLiteral("fr"));
+    settings.setValue(QStringLiteral("selection_improve_prompt"), QStringLiteral(" Kürzer. "));
+    QCOMPARE(start.environment->selectionImproveController().improvementInstruction(),
+             QStringLiteral("Kürzer."));
+    // Both assistants start idle.
+    QCOMPARE(start.environment->selectionTranslateController().state(),
+             SelectionTranslateState::idle());
+    QCOMPARE(start.environment->selectionImproveController().state(), SelectionImproveState::idle());
     QVERIFY(!start.environment->launchSettings().onboardingCompleted());
 }
 

@@ -1,7 +1,9 @@
 #include "AccessibleControls.h"
 #include "BuildConfig.h"
+#include "ChatCompletionsWire.h"
 #include "DesktopWindows.h"
 #include "FakeTrayHost.h"
+#include "LoopbackHttpServer.h"
 #include "TestWindow.h"
 #include "support/AppSupport.h"
 #include "support/SettingsStore.h"
@@ -226,6 +228,34 @@ private Q_SLOTS:
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("keyup"), QStringLiteral("alt+space")});
         QVERIFY(changed);
+    }
+
+    // The improve shortcut over another application's selection: the language model (Ollama's
+    // endpoint, on loopback) improves it, and the answer takes the selection's place.
+    void theImproveShortcutReplacesTheSelection()
+    {
+        LoopbackHttpServer ollama;
+        QVERIFY(ollama.start());
+        ollama.enqueue(ChatCompletionsWire::answer(QStringLiteral("Hallo Welt, wie geht's?")));
+        skipOnboarding();
+        {
+            SettingsStore store;
+            store.setValue(QStringLiteral("llm_provider_improve"), QStringLiteral("ollama"));
+            store.setValue(QStringLiteral("llm_base_url_ollama"),
+                           ollama.url(QStringLiteral("/v1")).toString());
+        }
+        QVERIFY(start());
+        TestWindow window;
+        QVERIFY(window.start(TestWindow::allSelected(QStringLiteral("hallo welt wie gehts"))));
+
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("alt+shift+i")})
+                == 0);
+        QVERIFY2(window.waitForText(QStringLiteral("Hallo Welt, wie geht's?"), 15000),
+                 qPrintable(window.text()));
+        QCOMPARE(ollama.requestCount(), 1);
+        QVERIFY(ChatCompletionsWire::prompt(ollama.requests().constFirst())
+                        .endsWith(QStringLiteral("\n---\nhallo welt wie gehts\n---")));
     }
 
     // A first start in German, through the onboarding as a user clicks it: the session's

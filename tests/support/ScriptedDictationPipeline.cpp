@@ -114,3 +114,8 @@ QCoro::Task<std::optional<QString>> ScriptedDictationPipeline::selectedText()
     co_await pause(script.selectionDelayMs);
     co_return script.selection;
 }
+
+QCoro::Task<bool> ScriptedDictationPipeline::isPasswordFieldFocused()
+{
+    co_return script.passwordFieldFocused;
+}

@@ -31,6 +31,7 @@ public:
         TextInjector::InjectionOutcome replaceOutcome =
                 TextInjector::InjectionOutcome::accessibility;
         std::optional<QString> selection;
+        bool passwordFieldFocused = false;
         // How long each of these steps takes, so that a test can act while it runs.
         int selectionDelayMs = 0;
         int transcribeDelayMs = 0;
@@ -61,6 +62,8 @@ public:
     QCoro::Task<TextInjector::InjectionOutcome> inject(QString text) override;
     QCoro::Task<TextInjector::InjectionOutcome> replaceSelection(QString text) override;
     QCoro::Task<std::optional<QString>> selectedText() override;
+    // Not in the journal: the run asks it beside the other steps.
+    QCoro::Task<bool> isPasswordFieldFocused() override;
 
 private:
     QStringList m_journal;

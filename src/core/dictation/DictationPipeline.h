@@ -40,4 +40,6 @@ public:
     virtual QCoro::Task<TextInjector::InjectionOutcome> inject(QString text) = 0;
     virtual QCoro::Task<TextInjector::InjectionOutcome> replaceSelection(QString text) = 0;
     virtual QCoro::Task<std::optional<QString>> selectedText() = 0;
+    // Whether the focused element is a password field; false when accessibility cannot tell.
+    virtual QCoro::Task<bool> isPasswordFieldFocused() = 0;
 };

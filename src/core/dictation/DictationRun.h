@@ -183,6 +183,14 @@ private:
     void resetContext() { setContext(Context()); }
     StartFailure refuse(const QString &message, quint64 displayNanoseconds);
 
+    // Why the sensitive-application guard refuses now, as a sentence without its full stop: a
+    // listed application in front, or (while the guard is on) a password field with the focus.
+    QCoro::Task<std::optional<QString>> blockedReason();
+    static QCoro::Task<bool> noPasswordField();
+    static QString sensitiveApp(const QString &name);
+    QString passwordFieldInFront() const;
+    static QString windowChanged();
+
     Context m_context;
     bool m_starting = false; // a start is waiting between its first check and its end
     DictationSettings m_dictationSettings;

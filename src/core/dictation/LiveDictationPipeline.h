@@ -39,6 +39,7 @@ public:
     QCoro::Task<TextInjector::InjectionOutcome> inject(QString text) override;
     QCoro::Task<TextInjector::InjectionOutcome> replaceSelection(QString text) override;
     QCoro::Task<std::optional<QString>> selectedText() override;
+    QCoro::Task<bool> isPasswordFieldFocused() override;
 
     // The context the clean-up prompt gets, as gathered now.
     LLMTargetContext resolveTargetContext() const;
