@@ -66,10 +66,10 @@ void TestOnboardingControls::palette()
     QFETCH(QColor, colour);
 
     QuickScene scene;
-    QQuickItem *item = scene.load(
-            QStringLiteral("import QtQuick\nimport Vexlo\nRectangle { color: OB.%1 }")
-                    .arg(token)
-                    .toUtf8());
+    QQuickItem *item =
+            scene.load(QStringLiteral("import QtQuick\nimport Vexlo\nRectangle { color: OB.%1 }")
+                               .arg(token)
+                               .toUtf8());
     QVERIFY2(item, qPrintable(scene.errorString()));
     QCOMPARE(colourOf(item).rgba(), colour.rgba());
 }
