@@ -3,9 +3,12 @@
 #include "ui/QmlDefaultShortcuts.h"
 #include "ui/QmlLocalization.h"
 #include "ui/QmlSymbols.h"
+#include "ui/SettingValue.h"
+#include "ui/dashboard/DashboardTypes.h"
 #include "ui/onboarding/OnboardingViews.h"
 #include "ui/theme/QuibTheme.h"
 
+#include <QQmlEngine>
 #include <QtGlobal>
 
 static void initializeViewResources()
@@ -23,6 +26,8 @@ void QmlModule::registerTypes()
         QmlLocalization::registerSingleton();
         QmlSymbols::registerTypes();
         QuibTheme::registerTypes();
+        qmlRegisterType<SettingValue>("Vexlo", 1, 0, "SettingValue");
+        DashboardTypes::registerTypes();
         QmlDefaultShortcuts::registerSingleton();
         OnboardingViews::registerTypes();
         return true;

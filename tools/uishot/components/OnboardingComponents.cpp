@@ -9,18 +9,9 @@
 
 #include <QVariantList>
 
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 namespace {
-
-// A refusal while the scene is made: one line, exit status 2 and no file, as for any other wrong
-// argument.
-[[noreturn]] void refuse(const QString &message)
-{
-    std::fprintf(stderr, "uishot: %s\n", qPrintable(message));
-    std::exit(2);
-}
 
 template<typename E>
 QString rawValueList()
@@ -104,8 +95,9 @@ UiShotScene rail(const UiShotRequest &request)
     for (const QString &name : names) {
         const std::optional<OnboardingPhase> phase = fromRawValue<OnboardingPhase>(name.trimmed());
         if (!phase)
-            refuse(QStringLiteral("No phase named \"%1\" (phases: %2)")
-                           .arg(name.trimmed(), rawValueList<OnboardingPhase>()));
+            return UiShotScene::failure(
+                    QStringLiteral("No phase named \"%1\" (phases: %2)")
+                            .arg(name.trimmed(), rawValueList<OnboardingPhase>()));
         phases.append(QVariantMap{{QStringLiteral("name"), rawValue(*phase)},
                                   {QStringLiteral("labelKey"), labelKey(*phase)},
                                   {QStringLiteral("subKey"), subKey(*phase)}});
@@ -167,8 +159,8 @@ UiShotScene feature(const UiShotRequest &request)
 {
     const QString name = request.text(QStringLiteral("feature"));
     if (!fromRawValue<OnboardingFeature>(name))
-        refuse(QStringLiteral("No feature named \"%1\" (features: %2)")
-                       .arg(name, rawValueList<OnboardingFeature>()));
+        return UiShotScene::failure(QStringLiteral("No feature named \"%1\" (features: %2)")
+                                            .arg(name, rawValueList<OnboardingFeature>()));
     return {R"(
 import QtQuick
 import Vexlo
@@ -188,7 +180,8 @@ Rectangle {
             {}};
 }
 
-OnboardingStep stepNamed(const QString &id)
+// The step of that id, or the scene's refusal naming the ids there are.
+std::optional<OnboardingStep> stepNamed(const QString &id, UiShotScene &refusal)
 {
     QStringList ids;
     for (const OnboardingStep &step : OnboardingStep::fullFlow()) {
@@ -196,13 +189,25 @@ OnboardingStep stepNamed(const QString &id)
             return step;
         ids.append(step.id());
     }
-    refuse(QStringLiteral("No step named \"%1\" (steps: %2)")
-                   .arg(id, ids.join(QStringLiteral(", "))));
+    refusal = UiShotScene::failure(QStringLiteral("No step named \"%1\" (steps: %2)")
+                                           .arg(id, ids.join(QStringLiteral(", "))));
+    return std::nullopt;
+}
+
+// A scene that shows one step of the journey, as `shotStep`.
+UiShotScene stepScene(const UiShotRequest &request, const char *qml)
+{
+    UiShotScene refusal;
+    const std::optional<OnboardingStep> step =
+            stepNamed(request.text(QStringLiteral("step")), refusal);
+    if (!step)
+        return refusal;
+    return {qml, {{QStringLiteral("shotStep"), QVariant::fromValue(*step)}}, {}};
 }
 
 UiShotScene hero(const UiShotRequest &request)
 {
-    return {R"(
+    return stepScene(request, R"(
 import QtQuick
 import Vexlo
 
@@ -220,15 +225,12 @@ Rectangle {
         title: args.title !== undefined ? args.title : Loc.L(shotStep.titleKey)
     }
 }
-)",
-            {{QStringLiteral("shotStep"),
-              QVariant::fromValue(stepNamed(request.text(QStringLiteral("step"))))}},
-            {}};
+)");
 }
 
 UiShotScene textBlock(const UiShotRequest &request)
 {
-    return {R"(
+    return stepScene(request, R"(
 import QtQuick
 import Vexlo
 
@@ -246,10 +248,7 @@ Rectangle {
         title: args.title !== undefined ? args.title : Loc.L(shotStep.titleKey)
     }
 }
-)",
-            {{QStringLiteral("shotStep"),
-              QVariant::fromValue(stepNamed(request.text(QStringLiteral("step"))))}},
-            {}};
+)");
 }
 
 const UiShotRegistration registration({
