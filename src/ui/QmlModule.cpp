@@ -6,6 +6,7 @@
 #include "ui/SettingValue.h"
 #include "ui/dashboard/DashboardTypes.h"
 #include "ui/onboarding/OnboardingViews.h"
+#include "ui/overlays/chrome/QuibPanelChrome.h"
 #include "ui/theme/QuibTheme.h"
 
 #include <QQmlEngine>
@@ -30,6 +31,7 @@ void QmlModule::registerTypes()
         DashboardTypes::registerTypes();
         QmlDefaultShortcuts::registerSingleton();
         OnboardingViews::registerTypes();
+        QuibPanelChrome::registerTypes();
         return true;
     }();
     Q_UNUSED(registered);
