@@ -1,10 +1,11 @@
 #include "ui/QmlModule.h"
 
+#include "ui/QmlDefaultShortcuts.h"
 #include "ui/QmlLocalization.h"
 #include "ui/QmlSymbols.h"
 #include "ui/SettingValue.h"
 #include "ui/dashboard/DashboardTypes.h"
-#include "ui/onboarding/OnboardingTitleText.h"
+#include "ui/onboarding/OnboardingViews.h"
 #include "ui/overlays/chrome/QuibPanelChrome.h"
 #include "ui/theme/QuibTheme.h"
 
@@ -28,7 +29,8 @@ void QmlModule::registerTypes()
         QuibTheme::registerTypes();
         qmlRegisterType<SettingValue>("Vexlo", 1, 0, "SettingValue");
         DashboardTypes::registerTypes();
-        OnboardingTitleText::registerSingleton();
+        QmlDefaultShortcuts::registerSingleton();
+        OnboardingViews::registerTypes();
         QuibPanelChrome::registerTypes();
         return true;
     }();
