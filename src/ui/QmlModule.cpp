@@ -1,11 +1,28 @@
 #include "ui/QmlModule.h"
 
+#include "hotkey/Beeper.h"
+#include "hotkey/GlobalShortcuts.h"
+#include "hotkey/KeyEquivalentRegistry.h"
+#include "hotkey/ShortcutRecorderButton.h"
 #include "ui/QmlLocalization.h"
 #include "ui/QmlSymbols.h"
 #include "ui/onboarding/OnboardingTitleText.h"
 #include "ui/theme/QuibTheme.h"
 
+#include <QQmlEngine>
+#include <QUrl>
 #include <QtGlobal>
+
+static void registerShortcutRecorder()
+{
+    // The services the recorder's properties take; views get them from their environment.
+    qmlRegisterAnonymousType<GlobalShortcuts>("Vexlo", 1);
+    qmlRegisterAnonymousType<KeyEquivalentRegistry>("Vexlo", 1);
+    qmlRegisterAnonymousType<Beeper>("Vexlo", 1);
+    qmlRegisterType<ShortcutRecorderButton>("Vexlo", 1, 0, "ShortcutRecorderButton");
+    qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/ShortcutRecorderField.qml")), "Vexlo", 1, 0,
+                    "ShortcutRecorderField");
+}
 
 static void initializeViewResources()
 {
@@ -23,6 +40,7 @@ void QmlModule::registerTypes()
         QmlSymbols::registerTypes();
         QuibTheme::registerTypes();
         OnboardingTitleText::registerSingleton();
+        registerShortcutRecorder();
         return true;
     }();
     Q_UNUSED(registered);

@@ -127,24 +127,35 @@ int render(const UiShotComponent &component, const UiShotRequest &request,
 
     shot.window.setColor(Qt::transparent);
     root->setParentItem(shot.window.contentItem());
-    QSizeF size;
-    if (options.size) {
-        size = QSizeF(*options.size);
-    } else {
-        size = QSizeF(root->implicitWidth(), root->implicitHeight());
-        if (size.width() <= 0)
-            size.setWidth(root->width());
-        if (size.height() <= 0)
-            size.setHeight(root->height());
+    const auto fit = [&] {
+        QSizeF size;
+        if (options.size) {
+            size = QSizeF(*options.size);
+        } else {
+            size = QSizeF(root->implicitWidth(), root->implicitHeight());
+            if (size.width() <= 0)
+                size.setWidth(root->width());
+            if (size.height() <= 0)
+                size.setHeight(root->height());
+        }
+        root->setSize(size);
+        shot.window.resize(size.toSize());
+        shot.window.contentItem()->setSize(size);
+        shot.control.polishItems();
+        return size;
+    };
+    QSizeF size = fit();
+    if (scene.act) {
+        if (const QString error = scene.act(shot.window, *root); !error.isEmpty())
+            return fail(exitUsage, error);
+        // What it did may have changed the view's size.
+        size = fit();
     }
     const QSize pixels = size.toSize();
     if (pixels.isEmpty())
         return fail(
                 exitFailed,
                 QStringLiteral("The component \"%1\" has no size; give --size").arg(component.name));
-    root->setSize(size);
-    shot.window.resize(pixels);
-    shot.window.contentItem()->setSize(size);
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     shot.window.setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image));
