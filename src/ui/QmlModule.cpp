@@ -6,6 +6,8 @@
 #include "hotkey/ShortcutRecorderButton.h"
 #include "ui/QmlLocalization.h"
 #include "ui/QmlSymbols.h"
+#include "ui/SettingValue.h"
+#include "ui/dashboard/DashboardTypes.h"
 #include "ui/onboarding/OnboardingTitleText.h"
 #include "ui/theme/QuibTheme.h"
 
@@ -39,6 +41,8 @@ void QmlModule::registerTypes()
         QmlLocalization::registerSingleton();
         QmlSymbols::registerTypes();
         QuibTheme::registerTypes();
+        qmlRegisterType<SettingValue>("Vexlo", 1, 0, "SettingValue");
+        DashboardTypes::registerTypes();
         OnboardingTitleText::registerSingleton();
         registerShortcutRecorder();
         return true;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -67,9 +68,11 @@ void UiShotInput::click(QQuickWindow &window, QQuickItem &item)
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         const Qt::MouseButtons buttons =
                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, scene, scene, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QMouseEvent event(type, scene, scene, global, Qt::LeftButton, buttons, Qt::NoModifier,
+                          QPointingDevice::primaryPointingDevice());
         QCoreApplication::sendEvent(&window, &event);
     }
+    QCoreApplication::processEvents();
 }
 
 QString UiShotInput::pressChord(QQuickWindow &window, const QString &chord)

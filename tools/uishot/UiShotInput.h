@@ -9,7 +9,7 @@ class QQuickWindow;
 // Input for a component's `act`, sent to the shot's window as the platform would send it.
 namespace UiShotInput {
 
-// A left press and release at the item's centre.
+// A left press and release at the item's centre, and what they set off.
 void click(QQuickWindow &window, QQuickItem &item);
 
 // Presses the keys of one chord in order ("ctrl+alt+k": Ctrl, then Alt, then K, each press
