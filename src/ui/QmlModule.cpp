@@ -9,6 +9,7 @@
 #include "ui/SettingValue.h"
 #include "ui/dashboard/DashboardTypes.h"
 #include "ui/onboarding/OnboardingTitleText.h"
+#include "ui/overlays/chrome/QuibPanelChrome.h"
 #include "ui/theme/QuibTheme.h"
 
 #include <QQmlEngine>
@@ -44,6 +45,7 @@ void QmlModule::registerTypes()
         qmlRegisterType<SettingValue>("Vexlo", 1, 0, "SettingValue");
         DashboardTypes::registerTypes();
         OnboardingTitleText::registerSingleton();
+        QuibPanelChrome::registerTypes();
         registerShortcutRecorder();
         return true;
     }();
