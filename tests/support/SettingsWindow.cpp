@@ -21,9 +21,10 @@ SettingsWindow::SettingsWindow() : SettingsWindow(Options()) { }
 
 SettingsWindow::SettingsWindow(Options options)
 {
+    clock.start();
     PermissionSystemAdapter adapter;
     adapter.microphoneStatus = [this] {
-        ++microphoneReads;
+        microphoneReads.append(clock.elapsed());
         return microphone;
     };
     adapter.requestMicrophone = [this]() -> QCoro::Task<bool> {
@@ -78,6 +79,17 @@ SettingsWindow::SettingsWindow(Options options)
 SettingsWindow::~SettingsWindow()
 {
     m_coordinator.reset();
+}
+
+QString SettingsWindow::paneName(SettingsSection section)
+{
+    static const QList<SettingsSection> toCome{
+            SettingsSection::ai,
+            SettingsSection::shortcuts,
+            SettingsSection::replacements,
+    };
+    return toCome.contains(section) ? QStringLiteral("emptyPane")
+                                    : rawValue(section) + QStringLiteral("Pane");
 }
 
 QString SettingsWindow::autostartFolder() const

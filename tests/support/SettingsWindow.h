@@ -12,6 +12,7 @@
 #include "platform/desktop/XdgAutostartEntry.h"
 #include "storage/TranscriptionStore.h"
 
+#include <QElapsedTimer>
 #include <QJSValue>
 #include <QObject>
 #include <QQuickItem>
@@ -50,6 +51,10 @@ public:
     explicit SettingsWindow(Options options);
     ~SettingsWindow();
 
+    // The objectName of the pane the section shows: "<name>Pane", or "emptyPane" for a section
+    // whose pane is still to come (a new pane takes its section out of that list).
+    static QString paneName(SettingsSection section);
+
     // Shows the dashboard with the settings on `section` (a router request, as the tray's makes
     // it); false when it did not show.
     bool open(const QString &section);
@@ -68,7 +73,9 @@ public:
 
     PermissionStatus microphone = PermissionStatus::granted;
     PermissionStatus accessibility = PermissionStatus::granted;
-    int microphoneReads = 0;
+    // When the microphone's status was read, in milliseconds on `clock` (started with the window).
+    QList<qint64> microphoneReads;
+    QElapsedTimer clock;
     int microphoneRequests = 0;
     int accessibilityRequests = 0;
     std::unique_ptr<PermissionAcquisition> permissions;

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(PermissionStatus)
 
 class TestPermissionsPane : public QObject
@@ -135,30 +137,33 @@ private Q_SLOTS:
     }
 
     // Two reads as the pane appears, one a second while it shows; none once it is gone, and
-    // again at once when it comes back.
+    // again at once when it comes back. The three seconds count from the first read: the pane
+    // may show a while before the window is active.
     void readsWhileShownOnly()
     {
-        m_window->microphoneReads = 0;
+        QList<qint64> &reads = m_window->microphoneReads;
+        reads.clear();
         QVERIFY(m_window->open(QStringLiteral("permissions")));
-        QElapsedTimer shown;
-        shown.start();
-        QTRY_VERIFY(m_window->microphoneReads >= 2);
-        QTest::qWait(int(3000 - shown.elapsed()));
-        QVERIFY2(m_window->microphoneReads >= 4 && m_window->microphoneReads <= 5,
-                 qPrintable(QString::number(m_window->microphoneReads)));
+        QTRY_VERIFY(reads.size() >= 2);
+        const qint64 end = reads.first() + 3000;
+        QTest::qWait(int(qMax<qint64>(0, end - m_window->clock.elapsed())));
+        const auto inThreeSeconds =
+                std::count_if(reads.begin(), reads.end(), [end](qint64 at) { return at < end; });
+        QVERIFY2(inThreeSeconds >= 4 && inThreeSeconds <= 5,
+                 qPrintable(QString::number(inThreeSeconds)));
 
         QVERIFY(m_window->click(QStringLiteral("settingsSection_general")));
         QTRY_VERIFY(item(QStringLiteral("generalPane")));
-        int reads = m_window->microphoneReads;
+        qsizetype count = reads.size();
         QTest::qWait(1500);
-        QCOMPARE(m_window->microphoneReads, reads);
+        QCOMPARE(reads.size(), count);
 
         QVERIFY(m_window->click(QStringLiteral("settingsSection_permissions")));
-        QTRY_COMPARE(m_window->microphoneReads, reads + 2);
+        QTRY_COMPARE(reads.size(), count + 2);
         QVERIFY(m_window->close());
-        reads = m_window->microphoneReads;
+        count = reads.size();
         QTest::qWait(1500);
-        QCOMPARE(m_window->microphoneReads, reads);
+        QCOMPARE(reads.size(), count);
     }
 
     void privacySwitchIsOnUntilTurnedOff()

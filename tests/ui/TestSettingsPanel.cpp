@@ -31,7 +31,7 @@ private:
         for (const QChar character : text)
             QTest::keyClick(m_window->window(), character.toLatin1());
     }
-    QString paneName() const
+    QString shownPane() const
     {
         QQuickItem *loader = m_window->item(QStringLiteral("settingsPane"));
         auto *pane = loader ? loader->property("item").value<QQuickItem *>() : nullptr;
@@ -63,12 +63,7 @@ private Q_SLOTS:
     // Every section in order with its title; each shows its own pane under that title.
     void sidebarOffersEverySection()
     {
-        const QStringList panes{QStringLiteral("accountPane"),    QStringLiteral("generalPane"),
-                                QStringLiteral("emptyPane"),      QStringLiteral("recognitionPane"),
-                                QStringLiteral("emptyPane"),      QStringLiteral("emptyPane"),
-                                QStringLiteral("permissionsPane")};
         const QList<SettingsSection> sections = allCases<SettingsSection>();
-        QCOMPARE(sections.size(), panes.size());
         QVERIFY(m_window->open(QStringLiteral("general")));
         qreal above = -1;
         for (qsizetype index = 0; index < sections.size(); ++index) {
@@ -83,7 +78,7 @@ private Q_SLOTS:
 
             m_window->click(entry);
             QTRY_COMPARE(m_window->section(), name);
-            QTRY_COMPARE(paneName(), panes[index]);
+            QTRY_COMPARE(shownPane(), SettingsWindow::paneName(sections[index]));
             QCOMPARE(property(QStringLiteral("settingsSectionTitle"), "text").toString(),
                      L(QStringLiteral("settings.section.") + name));
             QVERIFY(property(QStringLiteral("settingsSection_") + name, "selected").toBool());

@@ -1,4 +1,5 @@
 // The settings panel and its panes as the snapshot tool draws them.
+#include "SettingsWindow.h"
 #include "UiShot.h"
 #include "app/SettingsSection.h"
 
@@ -47,15 +48,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("pane");
-        const QStringList panes{QStringLiteral("accountPane"),    QStringLiteral("generalPane"),
-                                QStringLiteral("emptyPane"),      QStringLiteral("recognitionPane"),
-                                QStringLiteral("emptyPane"),      QStringLiteral("emptyPane"),
-                                QStringLiteral("permissionsPane")};
-        const QList<SettingsSection> sections = allCases<SettingsSection>();
-        QCOMPARE(sections.size(), panes.size());
-        for (qsizetype index = 0; index < sections.size(); ++index) {
-            const QString name = rawValue(sections[index]);
-            QTest::newRow(qPrintable(name)) << name << panes[index];
+        for (const SettingsSection section : allCases<SettingsSection>()) {
+            const QString name = rawValue(section);
+            QTest::newRow(qPrintable(name)) << name << SettingsWindow::paneName(section);
         }
     }
 
