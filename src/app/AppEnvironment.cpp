@@ -1,6 +1,7 @@
 #include "app/AppEnvironment.h"
 
 #include "app/AppNotifications.h"
+#include "app/PillPresentation.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
@@ -29,6 +30,7 @@
 #include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
+#include "platform/audio/AudioInputDeviceProvider.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FreedesktopNotifier.h"
 #include "platform/icu/IcuLanguageNames.h"
@@ -102,6 +104,8 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
 
 AppEnvironment::~AppEnvironment()
 {
+    // Its view reads the engine, which may go first.
+    delete m_floatingPill;
     drainWriters(quitDrainTimeout);
 }
 
@@ -150,7 +154,14 @@ void AppEnvironment::buildSelectionAssistants()
 
 void AppEnvironment::buildPanels()
 {
-    m_floatingPill = new StandInFloatingPillPanel(recordingController(), m_dictationSettings, this);
+    FloatingPillPanel::Options pillOptions;
+    pillOptions.deviceName = [speech = m_speechSettings] {
+        return PillPresentation::deviceName(speech.inputDeviceUID(),
+                                            AudioInputDeviceProvider::availableInputDevices());
+    };
+    pillOptions.languageNames = &m_engine->languageNames();
+    m_floatingPill = new FloatingPillPanel(RecordingOperations::following(recordingController()),
+                                           m_dictationSettings, std::move(pillOptions), this);
     m_selectionTranslationPanel =
             new StandInSelectionPanel(m_selectionTranslateController.get(), this);
     m_selectionImprovePanel = new StandInSelectionPanel(m_selectionImproveController.get(), this);
