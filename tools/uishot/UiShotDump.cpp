@@ -118,10 +118,8 @@ void addText(const QQuickItem *item, QJsonObject &entry)
 // Shapes: their fill colour, or the stops of their gradient; a symbol also its name.
 void addFill(const QQuickItem *item, QJsonObject &entry)
 {
-    if (entry.contains(QStringLiteral("text")))
-        return;
     const QVariant colour = item->property("color");
-    if (colour.metaType().id() == QMetaType::QColor)
+    if (!entry.contains(QStringLiteral("color")) && colour.metaType().id() == QMetaType::QColor)
         entry.insert(QStringLiteral("color"), colorName(colour.value<QColor>()));
     if (UiShotDump::typeName(item) == QLatin1String("QuibSymbol"))
         entry.insert(QStringLiteral("symbol"), item->property("name").toString());
