@@ -22,10 +22,9 @@ FloatingPillPanel::FloatingPillPanel(RecordingOperations operations, DictationSe
 
 FloatingPillPanel::~FloatingPillPanel()
 {
-    // The windows go before the engine their views were made in.
+    // The windows go before the engine their views were made in (the dropped ones with the
+    // members).
     delete m_window;
-    for (const QPointer<QQuickView> &closing : std::as_const(m_closing))
-        delete closing;
 }
 
 QUrl FloatingPillPanel::view()
@@ -144,8 +143,5 @@ void FloatingPillPanel::dismiss()
     // Possibly from a click inside it: the window goes once that click is handled.
     QQuickView *window = m_window;
     m_window = nullptr;
-    window->hide();
-    window->deleteLater();
-    m_closing.removeAll(nullptr);
-    m_closing.append(window);
+    m_dropped.drop(window);
 }

@@ -2,9 +2,9 @@
 
 #include "app/FloatingPillViewModel.h"
 #include "app/RecordingOperations.h"
+#include "app/windows/DroppedWindows.h"
 #include "models/DictationSettings.h"
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQuickView>
@@ -76,6 +76,5 @@ private:
     QPointer<QQuickView> m_window;
     QPointer<X11FloatingWindow> m_floating;
     QPointer<FloatingPillViewModel> m_viewModel;
-    // Dropped windows until their deferred deletion.
-    QList<QPointer<QQuickView>> m_closing;
+    DroppedWindows m_dropped;
 };

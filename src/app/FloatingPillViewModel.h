@@ -19,7 +19,7 @@ class LanguageNames;
 class FloatingPillViewModel : public QObject
 {
     Q_OBJECT
-    // PillPresentation::stateName() of the state.
+    // RecordingState::kindName() of the state.
     Q_PROPERTY(QString state READ stateName NOTIFY presentationChanged)
     // The error's message, shown as it stands.
     Q_PROPERTY(QString message READ message NOTIFY presentationChanged)
@@ -54,7 +54,7 @@ public:
                           std::function<void()> dismiss, Options options,
                           QObject *parent = nullptr);
 
-    QString stateName() const { return PillPresentation::stateName(m_state.kind()); }
+    QString stateName() const { return RecordingState::kindName(m_state.kind()); }
     const RecordingState &recordingState() const { return m_state; }
     QString message() const { return m_state.message(); }
     bool isCommand() const { return m_context.command.has_value(); }

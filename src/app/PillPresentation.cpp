@@ -7,25 +7,6 @@
 
 namespace PillPresentation {
 
-QString stateName(RecordingState::Kind kind)
-{
-    switch (kind) {
-    case RecordingState::Kind::recording:
-        return QStringLiteral("recording");
-    case RecordingState::Kind::error:
-        return QStringLiteral("error");
-    case RecordingState::Kind::idle:
-        return QStringLiteral("idle");
-    case RecordingState::Kind::transcribing:
-        return QStringLiteral("transcribing");
-    case RecordingState::Kind::processing:
-        return QStringLiteral("processing");
-    case RecordingState::Kind::injecting:
-        return QStringLiteral("injecting");
-    }
-    return QStringLiteral("idle");
-}
-
 QString truncated(const QString &text, int words)
 {
     const QString trimmed = text.trimmed();

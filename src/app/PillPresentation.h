@@ -15,9 +15,6 @@ class LanguageNames;
 // "white" and "transparent", for the view to look up.
 namespace PillPresentation {
 
-// "idle", "recording", "transcribing", "processing", "injecting", "error".
-QString stateName(RecordingState::Kind kind);
-
 // The selection as the command view previews it: trimmed; with more than `words` words (split
 // at spaces only) the first ones single-spaced and "..."; otherwise the trimmed text as it is.
 QString truncated(const QString &text, int words);
