@@ -2,6 +2,7 @@
 
 #include "app/AppNotifications.h"
 #include "app/LoginItemSwitch.h"
+#include "app/PillPresentation.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
@@ -31,6 +32,7 @@
 #include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
+#include "platform/audio/AudioInputDeviceProvider.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FreedesktopNotifier.h"
 #include "platform/desktop/XdgAutostartEntry.h"
@@ -108,6 +110,8 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
 
 AppEnvironment::~AppEnvironment()
 {
+    // Its view reads the engine, which may go first.
+    delete m_floatingPill;
     drainWriters(quitDrainTimeout);
 }
 
@@ -156,7 +160,14 @@ void AppEnvironment::buildSelectionAssistants()
 
 void AppEnvironment::buildPanels()
 {
-    m_floatingPill = new StandInFloatingPillPanel(recordingController(), m_dictationSettings, this);
+    FloatingPillPanel::Options pillOptions;
+    pillOptions.deviceName = [speech = m_speechSettings] {
+        return PillPresentation::deviceName(speech.inputDeviceUID(),
+                                            AudioInputDeviceProvider::availableInputDevices());
+    };
+    pillOptions.languageNames = &m_engine->languageNames();
+    m_floatingPill = new FloatingPillPanel(RecordingOperations::following(recordingController()),
+                                           m_dictationSettings, std::move(pillOptions), this);
     m_selectionTranslationPanel =
             new StandInSelectionPanel(m_selectionTranslateController.get(), this);
     m_selectionImprovePanel = new StandInSelectionPanel(m_selectionImproveController.get(), this);

@@ -161,6 +161,19 @@ private Q_SLOTS:
         QCOMPARE(m_desktop.geometry(window.id).size(), QSize(1040, 740));
     }
 
+    // The idle pill is up a moment after the start, at the bottom centre of the screen, a
+    // window of its own outside the window manager.
+    void showsTheIdlePill()
+    {
+        QVERIFY(start());
+        QList<DesktopWindows::Window> pills;
+        QTRY_COMPARE_WITH_TIMEOUT((pills = m_desktop.unmanagedWithTitle(
+                                           QStringLiteral("Vexlo Pill"), m_app.processId()))
+                                          .size(),
+                                  1, 5000);
+        QCOMPARE(m_desktop.geometry(pills.first().id), QRect(796, 857, 328, 148));
+    }
+
     // Every typeface is bundled with the build, so registering them logs nothing.
     void startIsQuietAboutTheFonts()
     {

@@ -5,6 +5,7 @@
 // join by their own arguments and fixtures.
 #include "SettingsEnvironment.h"
 #include "UiShotComponent.h"
+#include "UiShotRecording.h"
 
 #include "app/LiveRecordingPill.h"
 #include "app/SettingsRouter.h"
@@ -17,23 +18,6 @@
 #include "ui/settings/SettingsSections.h"
 
 namespace {
-
-std::optional<RecordingState> recordingState(const QString &name)
-{
-    if (name == QLatin1String("idle"))
-        return RecordingState::idle();
-    if (name == QLatin1String("recording"))
-        return RecordingState::recording(QDateTime::currentDateTime());
-    if (name == QLatin1String("transcribing"))
-        return RecordingState::transcribing();
-    if (name == QLatin1String("processing"))
-        return RecordingState::processing();
-    if (name == QLatin1String("injecting"))
-        return RecordingState::injecting();
-    if (name == QLatin1String("error"))
-        return RecordingState::error(QStringLiteral("Mikrofon nicht erlaubt"));
-    return std::nullopt;
-}
 
 template<typename Object>
 Object *keep(UiShotScene &scene, const QString &name, std::unique_ptr<Object> object)
@@ -51,13 +35,12 @@ UiShotScene dashboard(const UiShotRequest &request)
                 QStringLiteral("No dashboard page \"%1\" (home, milestones, history, snippets, "
                                "dictionary, scratchpad)")
                         .arg(request.text(QStringLiteral("page"))));
-    const std::optional<RecordingState> state =
-            recordingState(request.text(QStringLiteral("rec-state")));
+    const std::optional<RecordingState> state = UiShotRecording::state(
+            request.text(QStringLiteral("rec-state")), QStringLiteral("Mikrofon nicht erlaubt"));
     if (!state)
         return UiShotScene::failure(
-                QStringLiteral("No recording state \"%1\" (idle, recording, transcribing, "
-                               "processing, injecting, error)")
-                        .arg(request.text(QStringLiteral("rec-state"))));
+                QStringLiteral("No recording state \"%1\" (%2)")
+                        .arg(request.text(QStringLiteral("rec-state")), UiShotRecording::names()));
     std::optional<SettingsSection> section;
     if (request.has(QStringLiteral("settingsSection"))) {
         section = fromRawValue<SettingsSection>(request.text(QStringLiteral("settingsSection")));
@@ -83,12 +66,10 @@ UiShotScene dashboard(const UiShotRequest &request)
     if (section)
         router->setPendingSection(SettingsRouter::SectionRequest::make(*section));
     // Clicks reach it but start nothing.
+    auto recording = std::make_shared<StandInRecording>();
+    recording->state = *state;
     keep(scene, QStringLiteral("recordingPill"),
-         std::make_unique<LiveRecordingPill>(LiveRecordingPill::Operations{
-                 [state = *state] { return state; },
-                 [](std::optional<DictationStyle>) -> QCoro::Task<> { co_return; },
-                 []() -> QCoro::Task<> { co_return; },
-         }));
+         std::make_unique<LiveRecordingPill>(StandInRecording::operations(recording)));
 
     scene.qml = R"(
 import QtQuick
