@@ -91,6 +91,20 @@ import "qrc:/Vexlo/dashboard"
 
 DashboardView {
     selection: args.page
+    dictionaryFilePicker: args.pick === undefined ? null : answeringPicker
+
+    // Answers the dictionary's import at once, as --pick says.
+    QtObject {
+        id: answeringPicker
+        signal picked(string path)
+        signal cancelled()
+        function open(title, message) {
+            if (args.pick === "cancel")
+                cancelled()
+            else
+                picked(args.pick)
+        }
+    }
 }
 )";
     return scene;
@@ -109,7 +123,10 @@ const UiShotRegistration registration({
            QStringLiteral("the record pill's state: idle, recording, transcribing, processing, "
                           "injecting, error")},
           {QStringLiteral("settingsSection"), std::nullopt,
-           QStringLiteral("a settings request waiting for the window: account, general")}},
+           QStringLiteral("a settings request waiting for the window: account, general")},
+          {QStringLiteral("pick"), std::nullopt,
+           QStringLiteral("the file the dictionary's import chooses, or cancel; none: the "
+                          "desktop's file dialog")}},
          dashboard},
 });
 
