@@ -12,7 +12,6 @@
 #include "platform/audio/PulseAudioClipPlayer.h"
 #include "storage/SecretsStore.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -228,6 +227,8 @@ private Q_SLOTS:
     {
         LoopbackHttpServer::Response dropped;
         dropped.dropConnection = true;
+        // Qt sends the request once more on a fresh connection.
+        m_server.enqueue(dropped);
         m_server.enqueue(dropped);
         const auto spoken = awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
         QVERIFY2(spoken.errorAs<HttpTransportError>(), qPrintable(spoken.errorText()));
@@ -239,12 +240,9 @@ private Q_SLOTS:
         const auto speaking = startTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
         QTRY_VERIFY(m_provider->isPlaying());
         QTest::qWait(100);
-        QElapsedTimer clock;
-        clock.start();
         m_provider->stop();
         QVERIFY(!m_provider->isPlaying());
-        QTRY_VERIFY(speaking->done);
-        QVERIFY2(clock.elapsed() < 150, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(QTest::qWaitFor([&] { return speaking->done; }, 150));
         QVERIFY(speaking->outcome.errorAs<CancellationError>());
     }
 

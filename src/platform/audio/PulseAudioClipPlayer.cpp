@@ -35,7 +35,13 @@ PulseAudioClipPlayer::~PulseAudioClipPlayer()
 
 QCoro::Task<> PulseAudioClipPlayer::load(QByteArray encoded)
 {
-    QFuture<Mpg123Decoder::Clip> decoding = QtConcurrent::run(&Mpg123Decoder::decode, encoded);
+    // The process's first sound may come before its connection to the server is up.
+    QFuture<Mpg123Decoder::Clip> decoding =
+            QtConcurrent::run([server = &m_server, encoded = std::move(encoded)] {
+                Mpg123Decoder::Clip clip = Mpg123Decoder::decode(encoded);
+                server->waitForFirstAnswer(std::chrono::seconds(2));
+                return clip;
+            });
     Mpg123Decoder::Clip clip = co_await decoding;
     if (!clip.isValid())
         throw AudioDecodingError(clip.error);

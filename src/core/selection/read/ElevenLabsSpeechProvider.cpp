@@ -5,6 +5,7 @@
 #include "core/net/SecureEndpoint.h"
 #include "core/selection/read/SelectionSpeechError.h"
 #include "storage/SecretsStore.h"
+#include "support/OneShotWait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +13,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
-#include <QCoro/QCoroTimer>
 
 namespace {
 
@@ -166,7 +166,11 @@ QCoro::Task<> ElevenLabsSpeechProvider::play(QByteArray audio, quint64 generatio
         throw SelectionSpeechError::playbackFailed();
     }
     while (player->isPlaying()) {
-        co_await QCoro::sleepFor(playbackPollInterval);
+        // stop() cuts the pause short.
+        const auto wake = std::make_shared<OneShotWait>();
+        m_playbackWake = wake;
+        QTimer::singleShot(playbackPollInterval, this, [wake] { wake->finish(); });
+        co_await *wake;
         if (!self || !isCurrent(generation))
             throw CancellationError();
     }
@@ -178,9 +182,16 @@ QCoro::Task<> ElevenLabsSpeechProvider::play(QByteArray audio, quint64 generatio
         throw SelectionSpeechError::playbackFailed();
 }
 
+ElevenLabsSpeechProvider::~ElevenLabsSpeechProvider()
+{
+    stop();
+}
+
 void ElevenLabsSpeechProvider::stop()
 {
     ++m_generation;
+    if (const std::shared_ptr<OneShotWait> wake = std::exchange(m_playbackWake, nullptr))
+        wake->finish();
     m_cancellationWatch.stop();
     m_requestCancellation.cancel();
     if (const std::shared_ptr<AudioClipPlayer> player = std::exchange(m_player, nullptr))

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class OneShotWait;
 class QNetworkAccessManager;
 
 // Reads aloud with ElevenLabs: the text goes to its text-to-speech API, the MP3 that comes back
@@ -43,6 +44,7 @@ public:
     ElevenLabsSpeechProvider(QNetworkAccessManager &network, PlayerFactory players,
                              KeyProvider apiKeyProvider = keychainKeyProvider(),
                              QUrl baseURL = defaultBaseURL(), QObject *parent = nullptr);
+    ~ElevenLabsSpeechProvider() override;
 
     // Throws SelectionSpeechError (blank text, no key, no usable voice, an HTTP status outside
     // 200 to 299, playback that failed or an answer too large to play), the key store's error,
@@ -77,5 +79,6 @@ private:
     CancellationToken m_requestCancellation;
     CancellationToken m_callerCancellation;
     std::shared_ptr<AudioClipPlayer> m_player;
+    std::shared_ptr<OneShotWait> m_playbackWake; // the pause between two looks at the player
     QTimer m_cancellationWatch;
 };

@@ -1,15 +1,12 @@
 #include "core/selection/read/SystemSpeechProvider.h"
 
 #include "core/selection/read/SelectionSpeechError.h"
-
-#include <QCoreApplication>
+#include "support/OneShotWait.h"
 
 #include <algorithm>
 #include <cmath>
-#include <coroutine>
 
-// One speak() call: what it speaks and how it is ended. Ended once; the waiting coroutine is
-// resumed from the event loop, never inside the call that ended it.
+// One speak() call: what it speaks, and the wait that ends it.
 struct SystemSpeechProvider::Wait
 {
     QString text;
@@ -17,37 +14,7 @@ struct SystemSpeechProvider::Wait
     double rate = 0;
     CancellationToken cancellation;
     bool said = false;
-
-    bool done = false;
-    std::exception_ptr error;
-    std::coroutine_handle<> waiter;
-
-    void finish(std::exception_ptr failure)
-    {
-        done = true;
-        error = std::move(failure);
-        if (!waiter)
-            return;
-        QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [handle = std::exchange(waiter, {})] { handle.resume(); }, Qt::QueuedConnection);
-    }
-
-    auto operator co_await()
-    {
-        struct Awaiter
-        {
-            Wait *wait;
-            bool await_ready() const noexcept { return wait->done; }
-            void await_suspend(std::coroutine_handle<> handle) { wait->waiter = handle; }
-            void await_resume() const
-            {
-                if (wait->error)
-                    std::rethrow_exception(wait->error);
-            }
-        };
-        return Awaiter{this};
-    }
+    OneShotWait ended;
 };
 
 namespace {
@@ -122,7 +89,7 @@ QCoro::Task<> SystemSpeechProvider::speak(QString text, SelectionSpeechConfigura
     m_wait = wait;
     m_cancellationWatch.start();
     sayWhenQuiet();
-    co_await *wait;
+    co_await wait->ended;
 }
 
 void SystemSpeechProvider::stop()
@@ -150,7 +117,7 @@ void SystemSpeechProvider::completeSpeech(std::exception_ptr error)
     m_quietTimer.stop();
     if (m_utteranceWait == wait)
         m_utteranceWait.reset();
-    wait->finish(std::move(error));
+    wait->ended.finish(std::move(error));
 }
 
 void SystemSpeechProvider::sayWhenQuiet()
