@@ -53,8 +53,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QThread>
 #include <QThreadPool>
 

@@ -123,10 +123,7 @@ public:
         return *m_selectionImproveController;
     }
     SelectionSpeechService &selectionSpeechService() const { return *m_selectionSpeechService; }
-    SelectionReadController &selectionReadController() const
-    {
-        return *m_selectionReadController;
-    }
+    SelectionReadController &selectionReadController() const { return *m_selectionReadController; }
     StandInFloatingPillPanel *floatingPill() const { return m_floatingPill; }
     StandInSelectionPanel *selectionTranslationPanel() const { return m_selectionTranslationPanel; }
     StandInSelectionPanel *selectionImprovePanel() const { return m_selectionImprovePanel; }

@@ -560,8 +560,8 @@ void TestAppEnvironment::readAloudWaitsWhileADictationRecords()
             DictationTriggerRouter::Trigger::readSelection, DictationTriggerRouter::Phase::press));
     QVERIFY(read.succeeded());
     QCOMPARE(start.environment->selectionReadPanel()->showCount(), 1);
-    QCOMPARE(reader.state(), SelectionReadState::error(
-                                     SelectionSpeechError::recordingActive().userText()));
+    QCOMPARE(reader.state(),
+             SelectionReadState::error(SelectionSpeechError::recordingActive().userText()));
 
     // Once the dictation has ended (the silent microphone gives it nothing to deliver), the
     // selection is read: there is none here.
@@ -572,8 +572,7 @@ void TestAppEnvironment::readAloudWaitsWhileADictationRecords()
                 || controller.state().kind() == RecordingState::Kind::error);
     QVERIFY(awaitTask(reader.readSelection()).succeeded());
     QCOMPARE(reader.state().kind(), SelectionReadState::Kind::error);
-    QVERIFY(reader.state().message()
-            != SelectionSpeechError::recordingActive().userText());
+    QVERIFY(reader.state().message() != SelectionSpeechError::recordingActive().userText());
 }
 
 void TestAppEnvironment::theObserversPresentTheFirstWindowOnce()

@@ -44,8 +44,7 @@ SelectionSpeechConfiguration voice(const QString &voiceID, const QString &modelI
 
 bool saveKey(const QString &key)
 {
-    return awaitTask(SecretsStore::elevenLabs().save(key, SecretsStore::apiKeyAccount()))
-            .succeeded();
+    return awaitTask(SecretsStore::elevenLabs().save(key, SecretsStore::apiKeyAccount())).succeeded();
 }
 
 } // namespace
@@ -89,7 +88,8 @@ private Q_SLOTS:
     void sendsTheTextAndPlaysTheAnswer()
     {
         m_server.enqueue(audio(m_tone));
-        const auto spoken = awaitTask(m_provider->speak(QStringLiteral(" Hallo\n"), voice(QStringLiteral(" ab/c "))));
+        const auto spoken = awaitTask(
+                m_provider->speak(QStringLiteral(" Hallo\n"), voice(QStringLiteral(" ab/c "))));
         QVERIFY2(spoken.succeeded(), qPrintable(spoken.errorText()));
 
         QCOMPARE(m_server.requestCount(), 1);
@@ -111,8 +111,9 @@ private Q_SLOTS:
     void theBodyIsEscapedJSON()
     {
         m_server.enqueue(audio(m_tone));
-        const auto spoken = awaitTask(m_provider->speak(QStringLiteral("Er sagte \"Grüß dich\"\\"),
-                                                        voice(QStringLiteral("v"), QStringLiteral(" m2 "))));
+        const auto spoken =
+                awaitTask(m_provider->speak(QStringLiteral("Er sagte \"Grüß dich\"\\"),
+                                            voice(QStringLiteral("v"), QStringLiteral(" m2 "))));
         QVERIFY2(spoken.succeeded(), qPrintable(spoken.errorText()));
         QCOMPARE(m_server.requests().constFirst().body,
                  QByteArray("{\"text\":\"Er sagte \\\"Gr\xc3\xbc\xc3\x9f dich\\\"\\\\\","
@@ -134,7 +135,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, plays);
         m_server.enqueue(audio(plays ? m_tone : QByteArray(R"({"detail":"no"})"), status));
-        const auto spoken = awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
+        const auto spoken =
+                awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
         if (plays) {
             QVERIFY2(spoken.succeeded(), qPrintable(spoken.errorText()));
             return;
@@ -183,8 +185,10 @@ private Q_SLOTS:
     void aKeyOnlyOfBlanksIsNoKey()
     {
         QVERIFY(saveKey(QStringLiteral(" \t ")));
-        const auto spoken = awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
-        QCOMPARE(spoken.errorAs<SelectionSpeechError>(), SelectionSpeechError::missingElevenLabsKey());
+        const auto spoken =
+                awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
+        QCOMPARE(spoken.errorAs<SelectionSpeechError>(),
+                 SelectionSpeechError::missingElevenLabsKey());
         QCOMPARE(m_server.connectionCount(), 0);
     }
 
@@ -194,12 +198,15 @@ private Q_SLOTS:
         QVERIFY(elsewhere.start());
         LoopbackHttpServer::Response redirect;
         redirect.status = 302;
-        redirect.headers = {{"Location", elsewhere.url(QStringLiteral("/v1/text-to-speech/v")).toEncoded()}};
+        redirect.headers = {
+                {"Location", elsewhere.url(QStringLiteral("/v1/text-to-speech/v")).toEncoded()}};
         m_server.enqueue(redirect);
         elsewhere.enqueue(audio(m_tone));
 
-        const auto spoken = awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
-        QCOMPARE(spoken.errorAs<SelectionSpeechError>(), SelectionSpeechError::providerHTTPStatus(302));
+        const auto spoken =
+                awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
+        QCOMPARE(spoken.errorAs<SelectionSpeechError>(),
+                 SelectionSpeechError::providerHTTPStatus(302));
         QTest::qWait(200);
         QCOMPARE(elsewhere.connectionCount(), 0);
     }
@@ -209,14 +216,16 @@ private Q_SLOTS:
         LoopbackHttpServer::Response huge = audio(m_tone);
         huge.announcedLength = ElevenLabsSpeechProvider::audioAnswerLimit + 1;
         m_server.enqueue(huge);
-        const auto spoken = awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
+        const auto spoken =
+                awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
         QCOMPARE(spoken.errorAs<SelectionSpeechError>(), SelectionSpeechError::playbackFailed());
     }
 
     void bytesThatAreNoAudioGiveTheDecodersError()
     {
         m_server.enqueue(audio(QByteArray("<html>Bitte später noch einmal</html>")));
-        const auto spoken = awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
+        const auto spoken =
+                awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
         const auto error = spoken.errorAs<AudioDecodingError>();
         QVERIFY2(error, qPrintable(spoken.errorText()));
         QVERIFY(!error->decoderMessage().isEmpty());
@@ -230,14 +239,16 @@ private Q_SLOTS:
         // Qt sends the request once more on a fresh connection.
         m_server.enqueue(dropped);
         m_server.enqueue(dropped);
-        const auto spoken = awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
+        const auto spoken =
+                awaitTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
         QVERIFY2(spoken.errorAs<HttpTransportError>(), qPrintable(spoken.errorText()));
     }
 
     void stopDuringPlaybackEndsItAtOnce()
     {
         m_server.enqueue(audio(m_tone));
-        const auto speaking = startTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
+        const auto speaking =
+                startTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v"))));
         QTRY_VERIFY(m_provider->isPlaying());
         QTest::qWait(100);
         m_provider->stop();
@@ -250,9 +261,11 @@ private Q_SLOTS:
     {
         m_server.enqueue(audio(m_tone));
         m_server.enqueue(audio(m_tone));
-        const auto first = startTask(m_provider->speak(QStringLiteral("Eins"), voice(QStringLiteral("v"))));
+        const auto first =
+                startTask(m_provider->speak(QStringLiteral("Eins"), voice(QStringLiteral("v"))));
         QTRY_VERIFY(m_provider->isPlaying());
-        const auto second = startTask(m_provider->speak(QStringLiteral("Zwei"), voice(QStringLiteral("v"))));
+        const auto second =
+                startTask(m_provider->speak(QStringLiteral("Zwei"), voice(QStringLiteral("v"))));
         // Silenced before the second request could even be sent.
         QVERIFY(!m_provider->isPlaying());
         QCOMPARE(m_server.requestCount(), 1);
@@ -269,7 +282,8 @@ private Q_SLOTS:
         slow.delayMs = 3000;
         m_server.enqueue(slow);
         CancellationToken cancellation;
-        const auto speaking = startTask(m_provider->speak(QStringLiteral("Hallo"), voice(QStringLiteral("v")), cancellation));
+        const auto speaking = startTask(m_provider->speak(
+                QStringLiteral("Hallo"), voice(QStringLiteral("v")), cancellation));
         QVERIFY(m_server.waitForRequests(1));
         cancellation.cancel();
         QTRY_VERIFY_WITH_TIMEOUT(speaking->done, 1000);

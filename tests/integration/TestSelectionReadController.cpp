@@ -168,8 +168,9 @@ private Q_SLOTS:
         m_gateOpen = false;
         const int keyPresses = m_window.state().keyPresses;
         QVERIFY(awaitTask(m_controller->readSelection()).succeeded());
-        QCOMPARE(m_states, (QList<SelectionReadState>{SelectionReadState::error(
-                                   Lni(QStringLiteral("read.error.recordingactive")))}));
+        QCOMPARE(m_states,
+                 (QList<SelectionReadState>{SelectionReadState::error(
+                         Lni(QStringLiteral("read.error.recordingactive")))}));
         QCOMPARE(m_window.state().keyPresses, keyPresses);
     }
 

@@ -70,10 +70,12 @@ private Q_SLOTS:
     void speaksUntilTheUtteranceHasBeenHeard()
     {
         QFETCH(QString, voice);
-        const auto spoken = awaitTask(m_provider->speak(QStringLiteral("Hallo Welt"), withVoice(voice)));
+        const auto spoken =
+                awaitTask(m_provider->speak(QStringLiteral("Hallo Welt"), withVoice(voice)));
         QVERIFY2(spoken.succeeded(), qPrintable(spoken.errorText()));
         QVERIFY(!m_provider->isWaiting());
-        QVERIFY2(m_monitor.audibleSeconds() > 0.3, qPrintable(QString::number(m_monitor.audibleSeconds())));
+        QVERIFY2(m_monitor.audibleSeconds() > 0.3,
+                 qPrintable(QString::number(m_monitor.audibleSeconds())));
         // It returned at the end: nothing more comes.
         m_monitor.clear();
         QTest::qWait(300);

@@ -46,8 +46,7 @@ Mpg123Decoder::Clip Mpg123Decoder::decode(const QByteArray &encoded)
     size_t rateCount = 0;
     mpg123_rates(&rates, &rateCount);
     for (size_t index = 0; index < rateCount; ++index)
-        mpg123_format(handle.get(), rates[index], MPG123_MONO | MPG123_STEREO,
-                      MPG123_ENC_SIGNED_16);
+        mpg123_format(handle.get(), rates[index], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
     if (mpg123_open_feed(handle.get()) != MPG123_OK
         || mpg123_feed(handle.get(), reinterpret_cast<const unsigned char *>(encoded.constData()),

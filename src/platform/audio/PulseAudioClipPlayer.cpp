@@ -125,8 +125,8 @@ void PulseAudioClipPlayer::writeCallback(pa_stream *stream, size_t bytes, void *
     const qsizetype taken = std::min(remaining, qsizetype(bytes));
     if (taken > 0) {
         // The server copies the data; the clip stays ours.
-        if (pa_stream_write(stream, samples.constData() + player->m_written, size_t(taken),
-                            nullptr, 0, PA_SEEK_RELATIVE)
+        if (pa_stream_write(stream, samples.constData() + player->m_written, size_t(taken), nullptr,
+                            0, PA_SEEK_RELATIVE)
             < 0) {
             player->stopStreamLocked();
             player->m_playing = false;

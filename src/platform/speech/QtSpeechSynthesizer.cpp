@@ -66,8 +66,9 @@ void QtSpeechSynthesizer::setVoice(const QString &name)
     QVoice chosen = m_defaultVoice;
     if (!name.isEmpty()) {
         const QList<QVoice> voices = tts.availableVoices();
-        const auto found = std::find_if(voices.cbegin(), voices.cend(),
-                                        [&name](const QVoice &voice) { return voice.name() == name; });
+        const auto found =
+                std::find_if(voices.cbegin(), voices.cend(),
+                             [&name](const QVoice &voice) { return voice.name() == name; });
         if (found != voices.cend())
             chosen = *found;
     }

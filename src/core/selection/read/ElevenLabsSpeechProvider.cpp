@@ -13,7 +13,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
-
 namespace {
 
 // A JSON string literal, quotes included.
@@ -93,8 +92,7 @@ QCoro::Task<> ElevenLabsSpeechProvider::speak(QString text,
     m_cancellationWatch.start();
     const QPointer<ElevenLabsSpeechProvider> self(this);
     try {
-        const QByteArray audio =
-                co_await fetchAudio(trimmed, std::move(configuration), generation);
+        const QByteArray audio = co_await fetchAudio(trimmed, std::move(configuration), generation);
         if (!self || !isCurrent(generation))
             throw CancellationError();
         co_await play(audio, generation);
@@ -122,8 +120,7 @@ QCoro::Task<QByteArray> ElevenLabsSpeechProvider::fetchAudio(
     // The key travels in the headers: never in the clear across a network.
     if (!SecureEndpoint::isAllowed(*url))
         throw TextError(QStringLiteral("ElevenLabs: ")
-                        + url->adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery
-                                        | QUrl::RemovePath)
+                        + url->adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemovePath)
                                   .toString(QUrl::FullyEncoded)
                         + QStringLiteral(" ist unverschlüsselt — der API-Key wird nur über "
                                          "https gesendet (http nur an diesen Rechner)."));
@@ -139,9 +136,9 @@ QCoro::Task<QByteArray> ElevenLabsSpeechProvider::fetchAudio(
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
     m_requestCancellation = CancellationToken();
-    const HttpExchange::Outcome outcome = co_await HttpExchange::send(
-            m_network, request, "POST", requestBody(text, modelID), requestTimeout,
-            m_requestCancellation, audioAnswerLimit);
+    const HttpExchange::Outcome outcome =
+            co_await HttpExchange::send(m_network, request, "POST", requestBody(text, modelID),
+                                        requestTimeout, m_requestCancellation, audioAnswerLimit);
     if (!self || !isCurrent(generation))
         throw CancellationError();
     if (outcome.tooLarge)

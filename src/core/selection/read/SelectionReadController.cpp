@@ -58,10 +58,10 @@ QCoro::Task<> SelectionReadController::readSelection()
     }
 
     const SelectionSpeechConfiguration configuration = this->configuration();
-    const SelectionReadPreview preview{
-            configuration.provider == SelectionSpeechProviderID::elevenLabs
-                    ? QStringLiteral("ElevenLabs")
-                    : L(QStringLiteral("read.provider.system"))};
+    const SelectionReadPreview preview{configuration.provider
+                                                       == SelectionSpeechProviderID::elevenLabs
+                                               ? QStringLiteral("ElevenLabs")
+                                               : L(QStringLiteral("read.provider.system"))};
     m_activePreview = preview;
     setState(SelectionReadState::speaking(preview));
     startSpeaking(captured.value(), configuration, preview);
@@ -103,8 +103,7 @@ QCoro::Task<> SelectionReadController::speakInBackground(
             std::rethrow_exception(failure);
     } catch (const CancellationError &) {
         co_return;
-    } catch (...) {
-    }
+    } catch (...) { }
     self->m_speech.reset();
     self->m_activePreview.reset();
     self->setState(failure ? SelectionReadState::error(Errors::userText(failure))
@@ -122,7 +121,8 @@ void SelectionReadController::stopSpeaking()
 {
     cancelSpeech();
     m_speechService.stop();
-    const std::optional<SelectionReadPreview> preview = std::exchange(m_activePreview, std::nullopt);
+    const std::optional<SelectionReadPreview> preview =
+            std::exchange(m_activePreview, std::nullopt);
     setState(preview ? SelectionReadState::stopped(*preview) : SelectionReadState::idle());
 }
 

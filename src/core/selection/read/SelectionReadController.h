@@ -42,7 +42,10 @@ public:
 
     SelectionReadState state() const { return m_state; }
     // The voice of the speech under way; an empty name when nothing is spoken.
-    SelectionReadPreview preview() const { return m_activePreview.value_or(SelectionReadPreview()); }
+    SelectionReadPreview preview() const
+    {
+        return m_activePreview.value_or(SelectionReadPreview());
+    }
     bool isCapturing() const { return m_capturing; }
     // The read-aloud settings as the next run reads them.
     SelectionSpeechConfiguration configuration() const

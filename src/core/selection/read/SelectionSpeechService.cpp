@@ -10,9 +10,8 @@ QCoro::Task<> SelectionSpeechService::speak(QString text,
                                             CancellationToken cancellation)
 {
     SelectionSpeechServicing &provider =
-            configuration.provider == SelectionSpeechProviderID::elevenLabs
-            ? m_elevenLabsProvider
-            : m_systemProvider;
+            configuration.provider == SelectionSpeechProviderID::elevenLabs ? m_elevenLabsProvider
+                                                                            : m_systemProvider;
     co_await provider.speak(std::move(text), std::move(configuration), std::move(cancellation));
 }
 
