@@ -68,17 +68,7 @@ constexpr std::chrono::seconds quitDrainTimeout{3};
 // Read aloud never starts while a dictation is under way.
 bool allowsPlayback(const RecordingState &state)
 {
-    switch (state.kind()) {
-    case RecordingState::Kind::recording:
-    case RecordingState::Kind::transcribing:
-    case RecordingState::Kind::processing:
-    case RecordingState::Kind::injecting:
-        return false;
-    case RecordingState::Kind::idle:
-    case RecordingState::Kind::error:
-        return true;
-    }
-    return true;
+    return !state.isUnderWay();
 }
 
 } // namespace
@@ -100,6 +90,7 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     m_settingsRouter = std::make_unique<SettingsRouter>();
     startKeychainMigration();
     m_launchSettings = std::make_unique<LaunchSettings>(m_settings);
+    m_recordingPill = LiveRecordingPill::following(recordingController());
 
     buildSelectionAssistants();
     buildPanels();
@@ -325,6 +316,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
     return {
             object(QStringLiteral("env"), this),
             object(QStringLiteral("recordingController"), &recordingController()),
+            object(QStringLiteral("recordingPill"), m_recordingPill.get()),
             object(QStringLiteral("permissions"), &permissions()),
             object(QStringLiteral("transcriptionStore"), &transcriptionStore()),
             object(QStringLiteral("dictionaryStore"), &dictionaryStore()),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/EngineHarness.h"
+#include "app/LiveRecordingPill.h"
 #include "app/standins/StandInFloatingPillPanel.h"
 #include "app/standins/StandInSelectionPanel.h"
 #include "models/DictationSettings.h"
@@ -107,6 +108,8 @@ public:
     LLMPostProcessor &postProcessor() const { return m_engine->postProcessor(); }
     TranslateService &translateService() const { return m_engine->translateService(); }
     RecordingController &recordingController() const { return m_engine->recordingController(); }
+    // The dashboard's record button over the recording controller ("recordingPill" in views).
+    LiveRecordingPill &recordingPill() const { return *m_recordingPill; }
     DictationTriggerRouter &triggerRouter() const { return *m_triggerRouter; }
     GlobalShortcuts &globalShortcuts() const { return *m_globalShortcuts; }
     ShortcutTitles &shortcutTitles() const { return *m_shortcutTitles; }
@@ -179,6 +182,7 @@ private:
     std::shared_ptr<EngineHarness> m_engine;
     std::unique_ptr<SettingsRouter> m_settingsRouter;
     std::unique_ptr<LaunchSettings> m_launchSettings;
+    std::unique_ptr<LiveRecordingPill> m_recordingPill;
 
     std::unique_ptr<SelectionCaptureService> m_selectionCaptureService;
     std::unique_ptr<SelectionLanguageDetector> m_selectionLanguageDetector;

@@ -47,6 +47,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -621,7 +623,13 @@ void TestAppEnvironment::theWindowCoordinatorIsMadeOnFirstUse()
     WindowCoordinator &coordinator = start.environment->windowCoordinator();
     QCOMPARE(&start.environment->windowCoordinator(), &coordinator);
     QVERIFY(coordinator.dashboardWindow());
-    QCOMPARE(start.environment->settingsRouter().consumeSection(), SettingsSection::general);
+    // The window took the request as it appeared and shows the section.
+    QCOMPARE(start.environment->settingsRouter().pendingSection(), std::nullopt);
+    auto *view = qobject_cast<QQuickView *>(coordinator.dashboardWindow());
+    QVERIFY(view && view->rootObject());
+    QVERIFY(view->rootObject()->property("settingsPresented").toBool());
+    QCOMPARE(view->rootObject()->property("settingsSelection").toString(),
+             QStringLiteral("general"));
 }
 
 void TestAppEnvironment::aSelectionShortcutShowsItsPanelAndRunsItsAssistant()

@@ -6,6 +6,7 @@
 #include "LoopbackHttpServer.h"
 #include "SinkMonitor.h"
 #include "TestWindow.h"
+#include "core/shell/AppVersion.h"
 #include "support/AppSupport.h"
 #include "support/SettingsStore.h"
 #include "support/StringsTable.h"
@@ -175,7 +176,7 @@ private Q_SLOTS:
         skipOnboarding();
         DesktopWindows::Window window;
         QVERIFY(start(&window));
-        QCOMPARE(m_desktop.geometry(window.id).size(), QSize(840, 620));
+        QCOMPARE(m_desktop.geometry(window.id).size(), QSize(880, 620));
         TestWindow other;
         QVERIFY(other.start());
         QTRY_VERIFY(m_desktop.activeWindow() != window.id);
@@ -306,13 +307,56 @@ private Q_SLOTS:
 
         QTRY_VERIFY(vexloWindows(m_app.processId()).size() == 1
                     && vexloWindows(m_app.processId()).first().id != onboarding.id);
-        QCOMPARE(m_desktop.geometry(vexloWindows().first().id).size(), QSize(840, 620));
+        QCOMPARE(m_desktop.geometry(vexloWindows().first().id).size(), QSize(880, 620));
         const auto stored = [](const char *key) {
             return SettingsStore(SettingsStore::defaultFilePath())
                     .storedValue(QString::fromLatin1(key));
         };
         QTRY_COMPARE(stored("onboarding_completed"), QVariant(true));
         QCOMPARE(stored("last_seen_version"), QVariant(QStringLiteral(VEXLO_MARKETING_VERSION)));
+    }
+
+    // The dashboard's sidebar as a screen reader reads it, over the user's history and
+    // settings; and the window keeps its minimum when the window manager is asked for less.
+    void dashboardSidebarIsReadable()
+    {
+        skipOnboarding();
+        {
+            SettingsStore store;
+            store.setValue(QStringLiteral("app_language"), QStringLiteral("en"));
+            store.setValue(QStringLiteral("language"), QStringLiteral("auto"));
+            store.setValue(QStringLiteral("profile_display_name"),
+                           QStringLiteral("  anna   maria  berg "));
+        }
+        QVERIFY(QFile::copy(QStringLiteral(VEXLO_FIXTURES_DIR "/three-entries/history.json"),
+                            AppSupport::fileURL(QStringLiteral("history.json"))));
+        DesktopWindows::Window window;
+        QVERIFY(start(&window));
+
+        const AccessibleControls controls(m_app.processId());
+        const QStringList texts{QStringLiteral("3"),
+                                QStringLiteral("Alt"),
+                                QStringLiteral("Space"),
+                                QStringLiteral("whisper.cpp"),
+                                QStringLiteral("AUTO"),
+                                AppVersion::displayString(),
+                                QStringLiteral("anna maria berg")};
+        for (const QString &text : texts)
+            QVERIFY2(QTest::qWaitFor([&] { return controls.find(text).has_value(); }, 10000),
+                     qPrintable(text));
+        for (const char *page :
+             {"Home", "Milestones", "History", "Snippets", "Dictionary", "Scratchpad"})
+            QVERIFY2(controls.find(QString::fromLatin1(page), QStringLiteral("push button")), page);
+        QVERIFY(controls.find(QStringLiteral("Settings"), QStringLiteral("push button")));
+        QVERIFY(controls.find(QStringLiteral("Start dictation"), QStringLiteral("push button")));
+
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowsize"), QString::number(window.id),
+                           QStringLiteral("600"), QStringLiteral("400")});
+        QTest::qWait(300);
+        const QSize size = m_desktop.geometry(window.id).size();
+        QVERIFY2(size.width() >= 880 && size.height() >= 600,
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     }
 
     void dashboardFrameSurvivesCloseAndRestart()

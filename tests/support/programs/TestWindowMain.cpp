@@ -29,6 +29,8 @@
 //   select START LENGTH        selects in the field
 //   freeze MILLISECONDS        the window stops answering for that long (a hung application)
 
+#include "StandardInputLines.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QBuffer>
@@ -44,7 +46,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSaveFile>
-#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -369,50 +370,36 @@ int main(int argc, char *argv[])
     }
     std::signal(SIGTERM, terminate);
 
-    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&commands, &QSocketNotifier::activated, &commands, [&] {
-        char buffer[4096];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count <= 0) {
-            commands.setEnabled(false);
-            return;
-        }
-        pending.append(buffer, count);
-        qsizetype end = 0;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end));
-            pending.remove(0, end + 1);
-            const QString command = line.section(QLatin1Char(' '), 0, 0);
-            const QString argument = line.section(QLatin1Char(' '), 1);
-            if (command == QLatin1String("clipboard-text")) {
-                QGuiApplication::clipboard()->setText(argument);
-            } else if (command == QLatin1String("clipboard-secret")) {
-                auto *data = new QMimeData;
-                data->setText(argument);
-                data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
-                QGuiApplication::clipboard()->setMimeData(data);
-            } else if (command == QLatin1String("activate")) {
-                window.raise();
-                window.activateWindow();
-                editor->setFocus();
-            } else if (command == QLatin1String("clipboard-text-image")) {
-                auto *data = new QMimeData;
-                data->setText(argument);
-                data->setData(QStringLiteral("image/png"), smallPng());
-                QGuiApplication::clipboard()->setMimeData(data);
-            } else if (command == QLatin1String("select")) {
-                field.select(argument.section(QLatin1Char(' '), 0, 0).toInt(),
-                             argument.section(QLatin1Char(' '), 1, 1).toInt());
-            } else if (command == QLatin1String("freeze")) {
-                std::printf("OK %s\n", qPrintable(command));
-                std::fflush(stdout);
-                QThread::msleep(argument.toULong());
-                continue;
-            }
+    const StandardInputLines commands([&](const QString &line) {
+        const QString command = line.section(QLatin1Char(' '), 0, 0);
+        const QString argument = line.section(QLatin1Char(' '), 1);
+        if (command == QLatin1String("clipboard-text")) {
+            QGuiApplication::clipboard()->setText(argument);
+        } else if (command == QLatin1String("clipboard-secret")) {
+            auto *data = new QMimeData;
+            data->setText(argument);
+            data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+            QGuiApplication::clipboard()->setMimeData(data);
+        } else if (command == QLatin1String("activate")) {
+            window.raise();
+            window.activateWindow();
+            editor->setFocus();
+        } else if (command == QLatin1String("clipboard-text-image")) {
+            auto *data = new QMimeData;
+            data->setText(argument);
+            data->setData(QStringLiteral("image/png"), smallPng());
+            QGuiApplication::clipboard()->setMimeData(data);
+        } else if (command == QLatin1String("select")) {
+            field.select(argument.section(QLatin1Char(' '), 0, 0).toInt(),
+                         argument.section(QLatin1Char(' '), 1, 1).toInt());
+        } else if (command == QLatin1String("freeze")) {
             std::printf("OK %s\n", qPrintable(command));
             std::fflush(stdout);
+            QThread::msleep(argument.toULong());
+            return;
         }
+        std::printf("OK %s\n", qPrintable(command));
+        std::fflush(stdout);
     });
 
     window.show();
