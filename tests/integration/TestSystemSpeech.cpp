@@ -2,6 +2,7 @@
 
 #include "AwaitTask.h"
 #include "SinkMonitor.h"
+#include "TestSoundServer.h"
 
 #include "core/selection/read/SelectionSpeechError.h"
 #include "core/selection/read/SystemSpeechProvider.h"
@@ -148,6 +149,18 @@ private Q_SLOTS:
         QCOMPARE(spoken.errorAs<SelectionSpeechError>(), SelectionSpeechError::emptyText());
         QTest::qWait(200);
         QCOMPARE(m_monitor.audibleSeconds(), 0.0);
+    }
+
+    // The speech service starts afresh after the sound server did; the engine connects again.
+    void speaksAgainAfterTheSoundServerRestarted()
+    {
+        QVERIFY(TestSoundServer::kill());
+        QTRY_VERIFY_WITH_TIMEOUT(TestSoundServer::answers(), 10000);
+        QTest::qWait(500);
+        QVERIFY(m_monitor.start());
+        const auto spoken = awaitTask(m_provider->speak(QStringLiteral("Wieder da."), {}));
+        QVERIFY2(spoken.succeeded(), qPrintable(spoken.errorText()));
+        QVERIFY(m_monitor.audibleSeconds() > 0.2);
     }
 };
 

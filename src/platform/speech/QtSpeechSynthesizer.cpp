@@ -2,11 +2,35 @@
 
 #include "support/Logging.h"
 
+#include <QFile>
 #include <QLoggingCategory>
+
+#include <sys/stat.h>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcSpeech, "Vexlo.speech")
+
+// Which Speech Dispatcher the engine talks to: its socket file's inode and change time. A new
+// daemon makes a new socket.
+QString speechDispatcherInstance()
+{
+    QString path = qEnvironmentVariable("SPEECHD_ADDRESS");
+    if (path.startsWith(QLatin1String("unix_socket:")))
+        path = path.mid(int(qstrlen("unix_socket:")));
+    else if (path.isEmpty())
+        path = qEnvironmentVariable("XDG_RUNTIME_DIR")
+                + QStringLiteral("/speech-dispatcher/speechd.sock");
+    else
+        return QString(); // a TCP address: nothing to look at
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("gone");
+    return QStringLiteral("%1/%2.%3")
+            .arg(info.st_ino)
+            .arg(info.st_ctim.tv_sec)
+            .arg(info.st_ctim.tv_nsec);
+}
 
 SpeechSynthesizer::State stateOf(QTextToSpeech::State state)
 {
@@ -30,6 +54,18 @@ QtSpeechSynthesizer::~QtSpeechSynthesizer() = default;
 
 QTextToSpeech &QtSpeechSynthesizer::engine() const
 {
+    // An engine in error, or one whose Speech Dispatcher went away (Qt's speechd engine does not
+    // notice, and crashes on its next call), is made again and connects afresh.
+    if (m_engine && m_engine->state() == QTextToSpeech::Error) {
+        Log::warning(lcSpeech,
+                     QStringLiteral("speech engine %1 failed: %2; starting it again")
+                             .arg(m_engine->engine(), m_engine->errorString()));
+        m_engine.reset();
+    } else if (m_engine && m_engine->engine() == QLatin1String("speechd")
+               && speechDispatcherInstance() != m_speechDispatcher) {
+        Log::warning(lcSpeech, QStringLiteral("Speech Dispatcher was restarted; connecting again"));
+        m_engine.reset();
+    }
     if (m_engine)
         return *m_engine;
     const QStringList available = QTextToSpeech::availableEngines();
@@ -47,6 +83,7 @@ QTextToSpeech &QtSpeechSynthesizer::engine() const
     }
     if (!m_engine)
         m_engine = std::make_unique<QTextToSpeech>();
+    m_speechDispatcher = speechDispatcherInstance();
     Log::info(lcSpeech, QStringLiteral("system voices from %1").arg(m_engine->engine()));
     m_defaultVoice = m_engine->voice();
     auto *self = const_cast<QtSpeechSynthesizer *>(this);

@@ -9,7 +9,7 @@
 
 // The desktop's speech synthesizer through Qt's text-to-speech engines: Speech Dispatcher
 // ("speechd"), else Flite. The engine is made on first use, so building the provider costs no
-// connection at start-up. Main thread.
+// connection at start-up, and made again after it failed. Main thread.
 class QtSpeechSynthesizer : public SpeechSynthesizer
 {
     Q_OBJECT
@@ -33,4 +33,5 @@ private:
 
     mutable std::unique_ptr<QTextToSpeech> m_engine;
     mutable QVoice m_defaultVoice;
+    mutable QString m_speechDispatcher; // the daemon the engine was made for
 };

@@ -37,9 +37,9 @@ SystemSpeechProvider::SystemSpeechProvider(SpeechSynthesizer &synthesizer, QObje
         m_utterance = Utterance::none;
         sayNow();
     });
-    m_startTimer.setSingleShot(true);
-    connect(&m_startTimer, &QTimer::timeout, this, [this] {
-        if (m_utterance != Utterance::starting || !m_utteranceWait)
+    m_limitTimer.setSingleShot(true);
+    connect(&m_limitTimer, &QTimer::timeout, this, [this] {
+        if (m_utterance == Utterance::none || !m_utteranceWait)
             return;
         stopSynthesizer();
         completeSpeech(std::make_exception_ptr(SelectionSpeechError::playbackFailed()));
@@ -63,6 +63,12 @@ float SystemSpeechProvider::utteranceRate(double rate)
         rate = 185;
     rate = std::clamp(rate, 90.0, 320.0);
     return float((rate - 90) / 230 * 0.3 + 0.35);
+}
+
+std::chrono::milliseconds SystemSpeechProvider::speakingLimit(const QString &text)
+{
+    // The slowest voices read about seven characters a second.
+    return std::chrono::seconds(10) + std::chrono::milliseconds(300) * text.size();
 }
 
 double SystemSpeechProvider::synthesizerRate(float utteranceRate)
@@ -100,7 +106,7 @@ void SystemSpeechProvider::stop()
 
 void SystemSpeechProvider::stopSynthesizer()
 {
-    m_startTimer.stop();
+    m_limitTimer.stop();
     if (m_utterance == Utterance::none)
         return;
     m_synthesizer.stop();
@@ -151,12 +157,12 @@ void SystemSpeechProvider::sayNow()
     m_utterance = Utterance::starting;
     m_utteranceWait = m_wait;
     m_synthesizer.say(m_wait->text);
-    m_startTimer.start(startLimit);
+    m_limitTimer.start(startLimit);
 }
 
 void SystemSpeechProvider::utteranceEnded(std::exception_ptr error)
 {
-    m_startTimer.stop();
+    m_limitTimer.stop();
     m_utterance = Utterance::none;
     if (const std::shared_ptr<Wait> owner = std::exchange(m_utteranceWait, nullptr);
         owner && owner == m_wait) {
@@ -176,7 +182,10 @@ void SystemSpeechProvider::synthesizerChanged(SpeechSynthesizer::State state)
     case Utterance::starting:
         if (state == State::speaking) {
             m_utterance = Utterance::speaking;
-            m_startTimer.stop();
+            if (m_utteranceWait)
+                m_limitTimer.start(speakingLimit(m_utteranceWait->text));
+            else
+                m_limitTimer.stop();
             // A stopped one that began after all: its end is due soon.
             if (m_quietTimer.isActive())
                 m_quietTimer.start(quietWhenSpeaking);

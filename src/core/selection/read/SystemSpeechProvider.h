@@ -45,6 +45,9 @@ public:
     static constexpr std::chrono::milliseconds quietWhenSpeaking{1000};
     // How long the synthesizer may take to start speaking before the utterance counts as failed.
     static constexpr std::chrono::seconds startLimit{10};
+    // How long an utterance may speak at most, even at the slowest rate, before it counts as
+    // failed: a synthesizer that lost its sound output reports "speaking" for good.
+    static std::chrono::milliseconds speakingLimit(const QString &text);
 
 private:
     struct Wait;
@@ -63,6 +66,6 @@ private:
     Utterance m_utterance = Utterance::none;
     std::shared_ptr<Wait> m_utteranceWait; // whose utterance it is; none once it was stopped
     QTimer m_quietTimer;
-    QTimer m_startTimer;
+    QTimer m_limitTimer; // the start limit, then the speaking limit
     QTimer m_cancellationWatch;
 };
