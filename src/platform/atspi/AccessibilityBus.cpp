@@ -2,9 +2,16 @@
 
 #include "support/Logging.h"
 
+#include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -16,40 +23,159 @@ const QString launcherService = QStringLiteral("org.a11y.Bus");
 const QString launcherPath = QStringLiteral("/org/a11y/bus");
 const QString statusInterface = QStringLiteral("org.a11y.Status");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString enabledProperty = QStringLiteral("IsEnabled");
 
-std::optional<QDBusMessage> callLauncher(const QString &interface, const QString &method,
-                                         const QVariantList &arguments = {})
+QDBusMessage launcherCall(const QString &interface, const QString &method,
+                          const QVariantList &arguments = {})
 {
     QDBusMessage message =
             QDBusMessage::createMethodCall(launcherService, launcherPath, interface, method);
     message.setArguments(arguments);
     // No auto-start: a session without the launcher simply has no accessibility.
     message.setAutoStartService(false);
-    const QDBusMessage reply =
-            QDBusConnection::sessionBus().call(message, QDBus::Block, launcherTimeoutMs);
+    return message;
+}
+
+std::optional<QDBusMessage> callLauncher(const QString &interface, const QString &method,
+                                         const QVariantList &arguments = {})
+{
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+            launcherCall(interface, method, arguments), QDBus::Block, launcherTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return std::nullopt;
     return reply;
 }
 
+QDBusMessage enabledQuery()
+{
+    return launcherCall(propertiesInterface, QStringLiteral("Get"),
+                        {statusInterface, enabledProperty});
+}
+
+bool enabledFrom(const QDBusMessage &reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+}
+
+// The launcher's state as last heard, on the main thread; read from any thread.
+class EnabledState : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Known : int { unknown, off, on };
+
+    static EnabledState &shared()
+    {
+        static EnabledState *const state = [] {
+            auto *made = new EnabledState;
+            if (QCoreApplication *application = QCoreApplication::instance())
+                made->moveToThread(application->thread());
+            QMetaObject::invokeMethod(
+                    made, [made] { made->follow(); }, Qt::QueuedConnection);
+            return made;
+        }();
+        return *state;
+    }
+
+    Known known() const { return Known(m_known.load()); }
+
+    // Every report bumps the generation, so an answer to an older question cannot overwrite it.
+    void report(bool enabled)
+    {
+        ++m_generation;
+        m_known.store(enabled ? on : off);
+    }
+
+private:
+    void follow()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.connect(launcherService, launcherPath, propertiesInterface,
+                    QStringLiteral("PropertiesChanged"), this,
+                    SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+        // A launcher that goes away takes the bus with it; one that comes is asked afresh.
+        auto *owner = new QDBusServiceWatcher(launcherService, bus,
+                                              QDBusServiceWatcher::WatchForOwnerChange, this);
+        QObject::connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                         [this](const QString &, const QString &, const QString &newOwner) {
+                             if (newOwner.isEmpty())
+                                 report(false);
+                             else
+                                 ask();
+                         });
+        ask();
+    }
+
+    void ask()
+    {
+        const quint64 asked = m_generation.load();
+        auto *pending = new QDBusPendingCallWatcher(
+                QDBusConnection::sessionBus().asyncCall(enabledQuery(), launcherTimeoutMs), this);
+        QObject::connect(pending, &QDBusPendingCallWatcher::finished, this,
+                         [this, asked](QDBusPendingCallWatcher *call) {
+                             call->deleteLater();
+                             if (m_generation.load() == asked)
+                                 report(enabledFrom(call->reply()));
+                         });
+    }
+
+private Q_SLOTS:
+    void propertiesChanged(const QString &interface, const QVariantMap &changed,
+                           const QStringList &invalidated)
+    {
+        if (interface != statusInterface)
+            return;
+        if (changed.contains(enabledProperty)) {
+            QVariant value = changed.value(enabledProperty);
+            if (value.userType() == qMetaTypeId<QDBusVariant>())
+                value = qvariant_cast<QDBusVariant>(value).variant();
+            report(value.toBool());
+        } else if (invalidated.contains(enabledProperty)) {
+            ask();
+        }
+    }
+
+private:
+    std::atomic<int> m_known{unknown};
+    std::atomic<quint64> m_generation{0};
+};
+
 } // namespace
+
+void AccessibilityBus::watch()
+{
+    EnabledState::shared();
+}
 
 bool AccessibilityBus::isEnabled()
 {
-    const std::optional<QDBusMessage> reply =
-            callLauncher(propertiesInterface, QStringLiteral("Get"),
-                         {statusInterface, QStringLiteral("IsEnabled")});
-    if (!reply || reply->arguments().isEmpty())
+    EnabledState &state = EnabledState::shared();
+    switch (state.known()) {
+    case EnabledState::on:
+        return true;
+    case EnabledState::off:
         return false;
-    return reply->arguments().constFirst().value<QDBusVariant>().variant().toBool();
+    case EnabledState::unknown:
+        break;
+    }
+    const bool enabled = enabledFrom(
+            QDBusConnection::sessionBus().call(enabledQuery(), QDBus::Block, launcherTimeoutMs));
+    state.report(enabled);
+    return enabled;
 }
 
 bool AccessibilityBus::setEnabled(bool enabled)
 {
-    return callLauncher(propertiesInterface, QStringLiteral("Set"),
-                        {statusInterface, QStringLiteral("IsEnabled"),
-                         QVariant::fromValue(QDBusVariant(enabled))})
-            .has_value();
+    const bool set = callLauncher(propertiesInterface, QStringLiteral("Set"),
+                                  {statusInterface, enabledProperty,
+                                   QVariant::fromValue(QDBusVariant(enabled))})
+                             .has_value();
+    if (set)
+        EnabledState::shared().report(enabled);
+    return set;
 }
 
 bool AccessibilityBus::enable()
@@ -79,3 +205,5 @@ std::optional<QString> AccessibilityBus::address()
         return std::nullopt;
     return address;
 }
+
+#include "AccessibilityBus.moc"

@@ -6,6 +6,9 @@
 
 PermissionSystemAdapter LinuxPermissionSystem::adapter()
 {
+    // The status is read at every activation and before every insertion: from a copy that
+    // follows the bus, made from here on.
+    AccessibilityBus::watch();
     PermissionSystemAdapter adapter;
     adapter.microphoneStatus = &MicrophoneAccess::status;
     adapter.requestMicrophone = &MicrophoneAccess::request;
