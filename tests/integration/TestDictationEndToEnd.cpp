@@ -15,6 +15,7 @@
 #include "core/audio/AudioCaptureModule.h"
 #include "core/dictation/RecordingController.h"
 #include "core/llm/CleanupPrompt.h"
+#include "core/stt/RecognitionThreads.h"
 #include "storage/SecretsStore.h"
 #include "storage/TranscriptionStore.h"
 #include "support/AppSupport.h"
@@ -145,10 +146,10 @@ private Q_SLOTS:
 
         // The recogniser got the recording from the private folder, which holds nothing now.
         const QStringList arguments = whisper.arguments();
-        QCOMPARE(arguments.mid(0, 6),
-                 (QStringList{"--model", model, "--language", "de", "--no-timestamps",
-                              "--no-prints"}));
-        const QFileInfo recording(arguments.value(6));
+        QCOMPARE(arguments.mid(0, 8),
+                 (QStringList{"--model", model, "--language", "de", "--no-timestamps", "--no-prints",
+                              "--threads", QString::number(RecognitionThreads::count())}));
+        const QFileInfo recording(arguments.value(8));
         QCOMPARE(recording.absolutePath(), PrivateTemporaryFolder::standardPath());
         QVERIFY(QRegularExpression(QStringLiteral("^vexlo-recording-[0-9A-F-]{36}\\.wav$"))
                         .match(recording.fileName())

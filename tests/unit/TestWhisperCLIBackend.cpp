@@ -1,6 +1,7 @@
 #include "AwaitTask.h"
 #include "FakeProgram.h"
 #include "TestMicrophone.h"
+#include "core/stt/RecognitionThreads.h"
 #include "core/stt/WhisperCLIBackend.h"
 #include "models/STTError.h"
 #include "models/SpeechSettings.h"
@@ -69,7 +70,8 @@ private Q_SLOTS:
         QCOMPARE(fixture.tool.arguments(),
                  QStringList({QStringLiteral("--model"), testModel, QStringLiteral("--language"),
                               expectedLanguage, QStringLiteral("--no-timestamps"),
-                              QStringLiteral("--no-prints"), fixture.recording}));
+                              QStringLiteral("--no-prints"), QStringLiteral("--threads"),
+                              QString::number(RecognitionThreads::count()), fixture.recording}));
         QVERIFY(QFile::exists(fixture.recording));
     }
 
