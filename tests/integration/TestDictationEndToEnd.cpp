@@ -15,7 +15,6 @@
 #include "core/audio/AudioCaptureModule.h"
 #include "core/dictation/RecordingController.h"
 #include "core/llm/CleanupPrompt.h"
-#include "core/stt/RecognitionThreads.h"
 #include "storage/SecretsStore.h"
 #include "storage/TranscriptionStore.h"
 #include "support/AppSupport.h"
@@ -146,9 +145,10 @@ private Q_SLOTS:
 
         // The recogniser got the recording from the private folder, which holds nothing now.
         const QStringList arguments = whisper.arguments();
-        QCOMPARE(arguments.mid(0, 8),
-                 (QStringList{"--model", model, "--language", "de", "--no-timestamps", "--no-prints",
-                              "--threads", QString::number(RecognitionThreads::count())}));
+        QCOMPARE(arguments.mid(0, 7),
+                 (QStringList{"--model", model, "--language", "de", "--no-timestamps",
+                              "--no-prints", "--threads"}));
+        QVERIFY(arguments.value(7).toInt() >= 1);
         const QFileInfo recording(arguments.value(8));
         QCOMPARE(recording.absolutePath(), PrivateTemporaryFolder::standardPath());
         QVERIFY(QRegularExpression(QStringLiteral("^vexlo-recording-[0-9A-F-]{36}\\.wav$"))

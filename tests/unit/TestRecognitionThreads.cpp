@@ -38,6 +38,31 @@ private Q_SLOTS:
                  expected);
     }
 
+    void leavesTheBusyCoresAlone_data()
+    {
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<int>("logical");
+        QTest::addColumn<double>("load");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("idle") << 15 << 15 << 0.3 << 15;
+        QTest::newRow("half busy") << 16 << 16 << 8.0 << 8;
+        QTest::newRow("two threads a core, half busy") << 8 << 16 << 8.0 << 4;
+        QTest::newRow("two threads a core, a quarter busy") << 8 << 16 << 4.0 << 6;
+        QTest::newRow("overloaded: whisper.cpp's four") << 15 << 15 << 40.0 << 4;
+        QTest::newRow("small and overloaded: all cores") << 2 << 4 << 10.0 << 2;
+        QTest::newRow("no topology read") << 0 << 0 << 0.0 << 1;
+    }
+
+    void leavesTheBusyCoresAlone()
+    {
+        QFETCH(int, cores);
+        QFETCH(int, logical);
+        QFETCH(double, load);
+        QFETCH(int, expected);
+        QCOMPARE(RecognitionThreads::forLoad(cores, logical, load), expected);
+    }
+
     void thisMachineGetsAtLeastOneAndNoMoreThanItsCpus()
     {
         QVERIFY(RecognitionThreads::count() >= 1);

@@ -1,7 +1,6 @@
 #include "AwaitTask.h"
 #include "FakeProgram.h"
 #include "TestMicrophone.h"
-#include "core/stt/RecognitionThreads.h"
 #include "core/stt/WhisperCLIBackend.h"
 #include "models/STTError.h"
 #include "models/SpeechSettings.h"
@@ -67,11 +66,15 @@ private Q_SLOTS:
         const auto outcome = awaitTask(backend.transcribe(fixture.recording));
         QVERIFY(outcome.succeeded());
         QCOMPARE(*outcome.value, QStringLiteral("Guten Morgen."));
-        QCOMPARE(fixture.tool.arguments(),
+        // The thread count follows the machine's load of the moment.
+        QStringList arguments = fixture.tool.arguments();
+        QVERIFY(arguments.value(7).toInt() >= 1);
+        arguments[7] = QStringLiteral("N");
+        QCOMPARE(arguments,
                  QStringList({QStringLiteral("--model"), testModel, QStringLiteral("--language"),
                               expectedLanguage, QStringLiteral("--no-timestamps"),
                               QStringLiteral("--no-prints"), QStringLiteral("--threads"),
-                              QString::number(RecognitionThreads::count()), fixture.recording}));
+                              QStringLiteral("N"), fixture.recording}));
         QVERIFY(QFile::exists(fixture.recording));
     }
 

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <cmath>
+#include <cstdlib>
 #include <sched.h>
 
 namespace {
@@ -44,11 +46,33 @@ int RecognitionThreads::physicalCores(const QList<int> &allowedCpus,
     return int(cores.size());
 }
 
+int RecognitionThreads::forLoad(int cores, int logicalCpus, double load)
+{
+    cores = std::max(cores, 1);
+    logicalCpus = std::max(logicalCpus, cores);
+    const double idleShare = std::clamp((logicalCpus - load) / logicalCpus, 0.0, 1.0);
+    const int idleCores = int(std::lround(cores * idleShare));
+    return std::clamp(idleCores, std::min(4, cores), cores);
+}
+
 int RecognitionThreads::count()
 {
-    static const int threads = [] {
-        const int cores = physicalCores(allowedCpus(), &siblingsFromSysfs);
-        return cores > 0 ? cores : std::max(QThread::idealThreadCount(), 1);
+    struct Machine
+    {
+        int cores = 1;
+        int logicalCpus = 1;
+    };
+    static const Machine machine = [] {
+        const QList<int> cpus = allowedCpus();
+        Machine found;
+        found.logicalCpus =
+                cpus.isEmpty() ? std::max(QThread::idealThreadCount(), 1) : int(cpus.size());
+        const int cores = physicalCores(cpus, &siblingsFromSysfs);
+        found.cores = cores > 0 ? cores : found.logicalCpus;
+        return found;
     }();
-    return threads;
+    double load[1] = {0.0};
+    if (getloadavg(load, 1) != 1)
+        load[0] = 0.0;
+    return forLoad(machine.cores, machine.logicalCpus, load[0]);
 }
