@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
+
 // Starts vexlo-test-window as a separate X11 client (see tests/support/programs) and reads back what
 // its field holds.
 class TestWindow
@@ -34,6 +36,8 @@ public:
         QString text;
         int cursor = -1;
         QString selectedText;
+        // When the text last changed, on the steady clock every process shares.
+        std::chrono::steady_clock::time_point textChangedAt;
     };
 
     TestWindow();

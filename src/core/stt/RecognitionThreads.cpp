@@ -55,24 +55,25 @@ int RecognitionThreads::forLoad(int cores, int logicalCpus, double load)
     return std::clamp(idleCores, std::min(4, cores), cores);
 }
 
-int RecognitionThreads::count()
+RecognitionThreads::Machine RecognitionThreads::machine()
 {
-    struct Machine
-    {
-        int cores = 1;
-        int logicalCpus = 1;
-    };
-    static const Machine machine = [] {
+    static const Machine found = [] {
         const QList<int> cpus = allowedCpus();
-        Machine found;
-        found.logicalCpus =
+        Machine machine;
+        machine.logicalCpus =
                 cpus.isEmpty() ? std::max(QThread::idealThreadCount(), 1) : int(cpus.size());
         const int cores = physicalCores(cpus, &siblingsFromSysfs);
-        found.cores = cores > 0 ? cores : found.logicalCpus;
-        return found;
+        machine.cores = cores > 0 ? cores : machine.logicalCpus;
+        return machine;
     }();
+    return found;
+}
+
+int RecognitionThreads::count()
+{
     double load[1] = {0.0};
     if (getloadavg(load, 1) != 1)
         load[0] = 0.0;
-    return forLoad(machine.cores, machine.logicalCpus, load[0]);
+    const Machine hardware = machine();
+    return forLoad(hardware.cores, hardware.logicalCpus, load[0]);
 }

@@ -16,6 +16,14 @@ namespace RecognitionThreads {
 // For this machine at this moment (from the one-minute load average). Cheap; any thread.
 int count();
 
+// The hardware this process may run on; read once.
+struct Machine
+{
+    int cores = 1; // physical
+    int logicalCpus = 1;
+};
+Machine machine();
+
 // For `cores` physical cores with `logicalCpus` hardware threads of which `load` are busy: the
 // share of the cores left idle, no fewer than whisper.cpp's four (or all cores, when fewer).
 int forLoad(int cores, int logicalCpus, double load);
