@@ -67,7 +67,7 @@ bool RealTimeMicrophone::start(const QString &wav)
     m_writer = std::thread([this, fifo, drain, samples] {
         using Clock = std::chrono::steady_clock;
         constexpr qsizetype chunk = 320; // 10 ms of 16 kHz 16-bit mono
-        constexpr int backlog = 3 * chunk; // a reading source keeps the pipe below this
+        constexpr int backlog = 2 * chunk; // a reading source keeps the pipe below this
         Clock::time_point due = Clock::now();
         qsizetype position = 0;
         char discarded[4096];

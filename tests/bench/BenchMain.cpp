@@ -59,6 +59,7 @@ QString cpuModel()
 struct Figures
 {
     Samples keyUpToText, recognition, overhead, cli, direct;
+    Samples ratio; // key-up to text over the CLI's time, in the same round
     Samples shortcutToStop, captureStop, textSteps, insertion;
     QStringList failures;
 };
@@ -158,7 +159,26 @@ int main(int argc, char *argv[])
             for (int round = 1; round <= repetitions; ++round) {
                 for (const int length : lengths) {
                     Figures &figure = figures[engine][length];
-                    const DictationBench::Dictation app = bench.dictate(length);
+                    // The three take turns at going first, so that none always meets the same
+                    // moment of a machine whose load changes.
+                    DictationBench::Dictation app;
+                    EngineRuns::Run cli, called;
+                    const int threads = RecognitionThreads::count();
+                    for (int turn = 0; turn < 3; ++turn) {
+                        switch ((turn + round) % 3) {
+                        case 0:
+                            app = bench.dictate(length);
+                            break;
+                        case 1:
+                            cli = isParakeet
+                                    ? EngineRuns::parakeetCli(parakeet.path, speech[length], threads)
+                                    : EngineRuns::whisperCli(whisper.path, speech[length], threads);
+                            break;
+                        default:
+                            called = direct.transcribe(speech[length], threads);
+                            break;
+                        }
+                    }
                     if (!app.error.isEmpty()) {
                         figure.failures << app.error;
                     } else {
@@ -172,19 +192,16 @@ int main(int argc, char *argv[])
                         firstBuffer.add(app.keyDownToFirstBuffer);
                         firstSample.add(app.firstSampleAfterKeyDown);
                     }
-                    const int threads = RecognitionThreads::count();
-                    const EngineRuns::Run cli = isParakeet
-                            ? EngineRuns::parakeetCli(parakeet.path, speech[length], threads)
-                            : EngineRuns::whisperCli(whisper.path, speech[length], threads);
                     if (cli.seconds)
                         figure.cli.add(*cli.seconds);
                     else
                         figure.failures << cli.error;
-                    const EngineRuns::Run called = direct.transcribe(speech[length], threads);
                     if (called.seconds)
                         figure.direct.add(*called.seconds);
                     else
                         figure.failures << called.error;
+                    if (app.error.isEmpty() && cli.seconds)
+                        figure.ratio.add(app.keyUpToText / *cli.seconds);
                     say(QStringLiteral("%1 %2 s, round %3 (%4 threads, load %5): app %6 s "
                                        "(recognition %7 s), CLI %8 s, direct %9 s")
                                 .arg(engine)
@@ -245,7 +262,7 @@ int main(int argc, char *argv[])
               + column(QStringLiteral("key-up → text"), 17)
               + column(QStringLiteral("recognition"), 17) + column(QStringLiteral("overhead"), 15)
               + column(QStringLiteral("CLI"), 17) + column(QStringLiteral("direct API"), 17)
-              + QStringLiteral("app/CLI"));
+              + QStringLiteral("app/CLI per round"));
         for (auto engine = figures.cbegin(); engine != figures.cend(); ++engine) {
             for (auto length = engine->cbegin(); length != engine->cend(); ++length) {
                 const Figures &figure = length.value();

@@ -388,21 +388,30 @@ RandomModels::Made RandomModels::whisperBase(const QString &folder)
                 return float(channel % 2 ? std::cos(position * rate) : std::sin(position * rate));
             });
         };
-        const auto block = [&](const QByteArray &prefix, const char *attention) {
+        // A block whose output projections are zero adds nothing to what enters it.
+        const auto projection = [&](const QByteArray &name, int64_t inputs, int64_t outputs,
+                                    bool adds) {
+            if (adds)
+                matrix(name, inputs, outputs);
+            else
+                file.tensor(name, {inputs, outputs}, GGML_TYPE_F16, constant(0.0f));
+        };
+        const auto block = [&](const QByteArray &prefix, const char *attention, bool adds) {
             vector(prefix + attention + "_ln.weight", state, 1.0f);
             vector(prefix + attention + "_ln.bias", state, 0.0f);
-            for (const char *projection : {"query", "key", "value", "out"}) {
-                matrix(prefix + attention + '.' + projection + ".weight", state, state);
-                if (projection != QByteArray("key"))
-                    vector(prefix + attention + '.' + projection + ".bias", state, 0.0f);
+            for (const char *part : {"query", "key", "value", "out"}) {
+                projection(prefix + attention + '.' + part + ".weight", state, state,
+                           adds || part != QByteArray("out"));
+                if (part != QByteArray("key"))
+                    vector(prefix + attention + '.' + part + ".bias", state, 0.0f);
             }
         };
-        const auto mlp = [&](const QByteArray &prefix) {
+        const auto mlp = [&](const QByteArray &prefix, bool adds) {
             vector(prefix + "mlp_ln.weight", state, 1.0f);
             vector(prefix + "mlp_ln.bias", state, 0.0f);
             matrix(prefix + "mlp.0.weight", state, 4 * state);
             vector(prefix + "mlp.0.bias", 4 * state, 0.0f);
-            matrix(prefix + "mlp.2.weight", 4 * state, state);
+            projection(prefix + "mlp.2.weight", 4 * state, state, adds);
             vector(prefix + "mlp.2.bias", state, 0.0f);
         };
 
@@ -415,8 +424,8 @@ RandomModels::Made RandomModels::whisperBase(const QString &folder)
         file.tensor("encoder.conv2.bias", {1, state}, GGML_TYPE_F32, constant(0.0f));
         for (int layer = 0; layer < layers; ++layer) {
             const QByteArray prefix = "encoder.blocks." + QByteArray::number(layer) + '.';
-            block(prefix, "attn");
-            mlp(prefix);
+            block(prefix, "attn", true);
+            mlp(prefix, true);
         }
         vector("encoder.ln_post.weight", state, 1.0f);
         vector("encoder.ln_post.bias", state, 0.0f);
@@ -454,28 +463,11 @@ RandomModels::Made RandomModels::whisperBase(const QString &folder)
                             return float(random.normal() / std::sqrt(double(state)));
                         return float(length * position(row, channel) / positionLength[size_t(row)]);
                     });
-        const auto silent = [&](const QByteArray &name, int64_t inputs, int64_t outputs) {
-            file.tensor(name, {inputs, outputs}, GGML_TYPE_F16, constant(0.0f));
-        };
         for (int layer = 0; layer < layers; ++layer) {
             const QByteArray prefix = "decoder.blocks." + QByteArray::number(layer) + '.';
-            for (const char *attention : {"attn", "cross_attn"}) {
-                vector(prefix + attention + "_ln.weight", state, 1.0f);
-                vector(prefix + attention + "_ln.bias", state, 0.0f);
-                for (const char *projection : {"query", "key", "value"}) {
-                    matrix(prefix + attention + '.' + projection + ".weight", state, state);
-                    if (projection != QByteArray("key"))
-                        vector(prefix + attention + '.' + projection + ".bias", state, 0.0f);
-                }
-                silent(prefix + attention + ".out.weight", state, state);
-                vector(prefix + attention + ".out.bias", state, 0.0f);
-            }
-            vector(prefix + "mlp_ln.weight", state, 1.0f);
-            vector(prefix + "mlp_ln.bias", state, 0.0f);
-            matrix(prefix + "mlp.0.weight", state, 4 * state);
-            vector(prefix + "mlp.0.bias", 4 * state, 0.0f);
-            silent(prefix + "mlp.2.weight", 4 * state, state);
-            vector(prefix + "mlp.2.bias", state, 0.0f);
+            block(prefix, "attn", false);
+            block(prefix, "cross_attn", false);
+            mlp(prefix, false);
         }
         vector("decoder.ln.weight", state, 1.0f);
         vector("decoder.ln.bias", state, 0.0f);

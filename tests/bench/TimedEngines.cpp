@@ -10,6 +10,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Notes the end of a recognition that was started (and its start noted) by the caller: a
+// coroutine runs as soon as it is called.
+template<typename Result>
+QCoro::Task<Result> endOnClock(std::shared_ptr<RecognitionClock> clock, QCoro::Task<Result> work)
+{
+    Result result = co_await std::move(work);
+    clock->ended = Clock::now();
+    co_return result;
+}
+
 class TimedParakeetManager : public ParakeetManager
 {
 public:
@@ -30,10 +40,7 @@ public:
                                     std::optional<ParakeetLanguage> language) override
     {
         m_clock->started = Clock::now();
-        QCoro::Task<QString> work = m_inner->transcribe(wavPath, state, language);
-        const QString text = co_await std::move(work);
-        m_clock->ended = Clock::now();
-        co_return text;
+        return endOnClock(m_clock, m_inner->transcribe(wavPath, state, language));
     }
 
 private:
@@ -79,10 +86,7 @@ public:
     QCoro::Task<QStringList> transcribe(QString audioPath) override
     {
         m_clock->started = Clock::now();
-        QCoro::Task<QStringList> work = m_inner->transcribe(audioPath);
-        const QStringList results = co_await std::move(work);
-        m_clock->ended = Clock::now();
-        co_return results;
+        return endOnClock(m_clock, m_inner->transcribe(audioPath));
     }
 
 private:
