@@ -3,25 +3,36 @@
 #include "app/AppNotifications.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
-#include "core/dictation/CrashRecoveryService.h"
-#include "core/text/DictionaryStore.h"
-#include "core/net/InboxClient.h"
-#include "core/dictation/RecordingController.h"
-#include "core/text/SnippetEngine.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
+#include "core/dictation/CrashRecoveryService.h"
+#include "core/dictation/RecordingController.h"
+#include "core/llm/LLMPostProcessor.h"
+#include "core/net/InboxClient.h"
+#include "core/net/ModelDownloadClient.h"
+#include "core/selection/SelectionCaptureService.h"
+#include "core/selection/improve/SelectionImproveController.h"
+#include "core/selection/translate/SelectionTranslateController.h"
 #include "core/stt/GroqSTTReadinessStore.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
+#include "core/text/DictionaryStore.h"
+#include "core/text/SnippetEngine.h"
+#include "core/translation/TranslateService.h"
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
 #include "hotkey/HotkeyModule.h"
 #include "hotkey/MainThreadTask.h"
 #include "hotkey/MouseFlowMonitor.h"
+#include "hotkey/ShortcutTitles.h"
 #include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/desktop/FreedesktopNotifier.h"
+#include "platform/icu/IcuLanguageNames.h"
+#include "platform/language/SelectionLanguageDetector.h"
 #include "platform/x11/XInputMouseMonitor.h"
 #include "platform/x11/XcbShortcutGrabber.h"
 #include "storage/PowerModeStore.h"
@@ -29,12 +40,16 @@
 #include "storage/SecretsStore.h"
 #include "storage/SnippetStore.h"
 #include "storage/TranscriptionStore.h"
+#include "support/AppSupport.h"
+#include "support/Localization.h"
 #include "support/Logging.h"
 #include "support/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QThread>
+#include <QThreadPool>
 
 namespace {
 
@@ -46,17 +61,7 @@ constexpr std::chrono::seconds quitDrainTimeout{3};
 // Read aloud never starts while a dictation is under way.
 bool allowsPlayback(const RecordingState &state)
 {
-    switch (state.kind()) {
-    case RecordingState::Kind::recording:
-    case RecordingState::Kind::transcribing:
-    case RecordingState::Kind::processing:
-    case RecordingState::Kind::injecting:
-        return false;
-    case RecordingState::Kind::idle:
-    case RecordingState::Kind::error:
-        return true;
-    }
-    return true;
+    return !state.isUnderWay();
 }
 
 } // namespace
@@ -65,8 +70,10 @@ AppEnvironment::AppEnvironment() : AppEnvironment(SettingsStore::standard(), Opt
 
 AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     : m_settings(settings), m_speechSettings(settings), m_dictationSettings(settings),
-      m_selectionSettings(settings)
+      m_selectionSettings(settings), m_notifier(std::move(options.notifier))
 {
+    if (!m_notifier)
+        m_notifier = std::make_shared<FreedesktopNotifier>();
     Q_ASSERT(QCoreApplication::instance()
              && QThread::currentThread() == QCoreApplication::instance()->thread());
 
@@ -76,6 +83,7 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     m_settingsRouter = std::make_unique<SettingsRouter>();
     startKeychainMigration();
     m_launchSettings = std::make_unique<LaunchSettings>(m_settings);
+    m_recordingPill = LiveRecordingPill::following(recordingController());
 
     buildSelectionAssistants();
     buildPanels();
@@ -118,11 +126,20 @@ void AppEnvironment::startKeychainMigration()
 void AppEnvironment::buildSelectionAssistants()
 {
     SettingsStore *store = &m_settings;
-    m_selectionTranslateController = std::make_unique<StandInSelectionTranslateController>([store] {
-        return store->string(QStringLiteral("selection_translate_target_language"),
-                             QStringLiteral("de"));
-    });
-    m_selectionImproveController = std::make_unique<StandInSelectionImproveController>(
+    m_selectionCaptureService = std::make_unique<SelectionCaptureService>(m_engine->textInjector());
+    m_selectionLanguageDetector = std::make_unique<SelectionLanguageDetector>();
+    m_selectionTranslateController = std::make_unique<SelectionTranslateController>(
+            *m_selectionCaptureService, *m_selectionLanguageDetector, translateService(),
+            m_engine->languageNames(),
+            [store] {
+                return store->string(QStringLiteral("selection_translate_target_language"),
+                                     QStringLiteral("de"));
+            },
+            [](const QString &text) {
+                Clipboard::writePlainText(text, QGuiApplication::clipboard());
+            });
+    m_selectionImproveController = std::make_unique<SelectionImproveController>(
+            *m_selectionCaptureService, postProcessor(), m_engine->textInjector(),
             [store] { return store->string(QStringLiteral("selection_improve_prompt")); });
     m_selectionReadController = std::make_unique<StandInSelectionReadController>(
             [selection = m_selectionSettings] { return selection.speechConfiguration(); },
@@ -189,9 +206,9 @@ void AppEnvironment::buildTriggers()
             recordingAction(&RecordingController::startRecording, DictationStyle::humanized),
             recordingAction(&RecordingController::toggleRecording, DictationStyle::humanized),
             selectionAction(m_selectionTranslationPanel, m_selectionTranslateController.get(),
-                            &StandInSelectionTranslateController::translateSelection),
+                            &SelectionTranslateController::translateSelection),
             selectionAction(m_selectionImprovePanel, m_selectionImproveController.get(),
-                            &StandInSelectionImproveController::improveSelection),
+                            &SelectionImproveController::improveSelection),
             selectionAction(m_selectionReadPanel, m_selectionReadController.get(),
                             &StandInSelectionReadController::readSelection),
     };
@@ -199,6 +216,7 @@ void AppEnvironment::buildTriggers()
     m_shortcutGrabber = std::make_unique<XcbShortcutGrabber>();
     m_globalShortcuts = std::make_unique<GlobalShortcuts>(m_settings, *m_shortcutGrabber);
     DictationShortcuts::declareAll(*m_globalShortcuts);
+    m_shortcutTitles = std::make_unique<ShortcutTitles>(*m_globalShortcuts);
     m_triggerRouter =
             std::make_shared<DictationTriggerRouter>(m_dictationSettings, std::move(actions));
     m_hotkeyModule = std::make_unique<HotkeyModule>(
@@ -227,6 +245,7 @@ void AppEnvironment::startLaunchTask()
         const std::shared_ptr<EngineHarness> engine = self->m_engine;
         // The permissions read afresh, the snippets into the snippet engine.
         engine->launch();
+        removeStalePartialDownloads();
 
         SpeechRuntime &runtime = engine->speechRuntime();
         runtime.prepareWhisperCLIFallbackModel();
@@ -241,6 +260,16 @@ void AppEnvironment::startLaunchTask()
             co_return;
         self->m_launchFinished = true;
         Q_EMIT self->launchFinished();
+    });
+}
+
+// A crash during a model download or conversion leaves its partial file, up to the model's size.
+void AppEnvironment::removeStalePartialDownloads()
+{
+    QThreadPool::globalInstance()->start([folder = AppSupport::baseDirectory()
+                                                  + QStringLiteral("/models")] {
+        if (const int removed = ModelDownloadClient::removeStalePartials(folder); removed > 0)
+            Log::info(lcApp, QStringLiteral("removed %1 unfinished model downloads").arg(removed));
     });
 }
 
@@ -272,6 +301,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
     return {
             object(QStringLiteral("env"), this),
             object(QStringLiteral("recordingController"), &recordingController()),
+            object(QStringLiteral("recordingPill"), m_recordingPill.get()),
             object(QStringLiteral("permissions"), &permissions()),
             object(QStringLiteral("transcriptionStore"), &transcriptionStore()),
             object(QStringLiteral("dictionaryStore"), &dictionaryStore()),
@@ -279,16 +309,34 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("speechRuntime"), &speechRuntime()),
             object(QStringLiteral("scratchpadStore"), &scratchpadStore()),
             object(QStringLiteral("settingsRouter"), m_settingsRouter.get()),
+            object(QStringLiteral("shortcutTitles"), m_shortcutTitles.get()),
     };
 }
 
 WindowCoordinator &AppEnvironment::windowCoordinator()
 {
     if (!m_windowCoordinator) {
-        m_windowCoordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, m_settings);
+        m_windowCoordinator = std::make_unique<WindowCoordinator>(
+                *m_launchSettings, m_settings,
+                OnboardingController::Services{permissions(), speechRuntime(),
+                                               recordingController()});
         m_windowCoordinator->setViewEnvironment(viewEnvironment());
     }
     return *m_windowCoordinator;
+}
+
+// The entries the file lacks are kept for the next start; the user is told once.
+void AppEnvironment::keepUnsavedHistory()
+{
+    const TranscriptionStore::QuitOutcome outcome =
+            m_engine->transcriptionStore().keepUnsavedForNextStart();
+    if (outcome == TranscriptionStore::QuitOutcome::saved || m_historyLossReported)
+        return;
+    m_historyLossReported = true;
+    m_notifier->notify(L(QStringLiteral("history.notsaved.title")),
+                       L(outcome == TranscriptionStore::QuitOutcome::keptForNextStart
+                                 ? QStringLiteral("history.notsaved.kept")
+                                 : QStringLiteral("history.notsaved.lost")));
 }
 
 bool AppEnvironment::drainWriters(std::chrono::milliseconds timeout)
@@ -303,7 +351,7 @@ bool AppEnvironment::drainWriters(std::chrono::milliseconds timeout)
     const bool diagnosticsWritten = ZivozaDiagnostics::drain(remaining());
     const bool cardsSent = m_engine->inboxClient().drain(remaining());
     if (!historyWritten)
-        Log::warning(lcApp, QStringLiteral("the history was not written completely in time"));
+        keepUnsavedHistory();
     if (!diagnosticsWritten)
         Log::warning(lcApp, QStringLiteral("the diagnostics were not written completely in time"));
     if (!cardsSent)

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/EngineHarness.h"
+#include "app/LiveRecordingPill.h"
 #include "app/standins/StandInFloatingPillPanel.h"
-#include "app/standins/StandInSelectionImproveController.h"
 #include "app/standins/StandInSelectionPanel.h"
 #include "app/standins/StandInSelectionReadController.h"
-#include "app/standins/StandInSelectionTranslateController.h"
 #include "models/DictationSettings.h"
 #include "models/SelectionSettings.h"
 #include "models/SpeechSettings.h"
@@ -18,6 +17,7 @@
 #include <memory>
 
 class AppNotifications;
+class DesktopNotifier;
 class DictationTriggerRouter;
 class DictionaryStore;
 class GlobalShortcuts;
@@ -29,8 +29,13 @@ class PermissionAcquisition;
 class PowerModeStore;
 class RecordingController;
 class ScratchpadStore;
+class SelectionCaptureService;
+class SelectionImproveController;
+class SelectionLanguageDetector;
+class SelectionTranslateController;
 class SettingsRouter;
 class SettingsStore;
+class ShortcutTitles;
 class SnippetEngine;
 class SpeechRuntime;
 class TranscriptionStore;
@@ -74,6 +79,8 @@ public:
         AppNotifications *notifications = nullptr;
         // Where the speech models come from; the defaults are the public model hubs.
         EngineHarness::Options engine;
+        // What tells the user of a loss at quit; none: the desktop's notifications.
+        std::shared_ptr<DesktopNotifier> notifier;
     };
 
     // Over the user's settings; main thread only; cannot fail.
@@ -97,15 +104,20 @@ public:
     LLMPostProcessor &postProcessor() const { return m_engine->postProcessor(); }
     TranslateService &translateService() const { return m_engine->translateService(); }
     RecordingController &recordingController() const { return m_engine->recordingController(); }
+    // The dashboard's record button over the recording controller ("recordingPill" in views).
+    LiveRecordingPill &recordingPill() const { return *m_recordingPill; }
     DictationTriggerRouter &triggerRouter() const { return *m_triggerRouter; }
     GlobalShortcuts &globalShortcuts() const { return *m_globalShortcuts; }
+    ShortcutTitles &shortcutTitles() const { return *m_shortcutTitles; }
     MouseFlowMonitor &mouseFlow() const { return *m_mouseFlow; }
 
-    StandInSelectionTranslateController &selectionTranslateController() const
+    // One capture service for the three selection assistants.
+    SelectionCaptureService &selectionCaptureService() const { return *m_selectionCaptureService; }
+    SelectionTranslateController &selectionTranslateController() const
     {
         return *m_selectionTranslateController;
     }
-    StandInSelectionImproveController &selectionImproveController() const
+    SelectionImproveController &selectionImproveController() const
     {
         return *m_selectionImproveController;
     }
@@ -122,7 +134,8 @@ public:
     // the same coordinator.
     WindowCoordinator &windowCoordinator();
     bool hasWindowCoordinator() const { return m_windowCoordinator != nullptr; }
-    // The objects views read by name: "env", "recordingController", "permissions", ...
+    // The objects views read by name: "env", "recordingController", "permissions",
+    // "shortcutTitles", ...
     QList<QQmlContext::PropertyPair> viewEnvironment();
 
     // True once the launch task has ended (launchFinished() was emitted).
@@ -154,7 +167,9 @@ private:
     void buildPanels();
     void buildTriggers();
     void startLaunchTask();
+    static void removeStalePartialDownloads();
     void installObservers(AppNotifications &notifications);
+    void keepUnsavedHistory();
 
     SettingsStore &m_settings;
     SpeechSettings m_speechSettings;
@@ -165,9 +180,12 @@ private:
     std::shared_ptr<EngineHarness> m_engine;
     std::unique_ptr<SettingsRouter> m_settingsRouter;
     std::unique_ptr<LaunchSettings> m_launchSettings;
+    std::unique_ptr<LiveRecordingPill> m_recordingPill;
 
-    std::unique_ptr<StandInSelectionTranslateController> m_selectionTranslateController;
-    std::unique_ptr<StandInSelectionImproveController> m_selectionImproveController;
+    std::unique_ptr<SelectionCaptureService> m_selectionCaptureService;
+    std::unique_ptr<SelectionLanguageDetector> m_selectionLanguageDetector;
+    std::unique_ptr<SelectionTranslateController> m_selectionTranslateController;
+    std::unique_ptr<SelectionImproveController> m_selectionImproveController;
     std::unique_ptr<StandInSelectionReadController> m_selectionReadController;
     // Owned by the container (children); the closures hold them weakly.
     QPointer<StandInFloatingPillPanel> m_floatingPill;
@@ -177,6 +195,7 @@ private:
 
     std::unique_ptr<XcbShortcutGrabber> m_shortcutGrabber;
     std::unique_ptr<GlobalShortcuts> m_globalShortcuts;
+    std::unique_ptr<ShortcutTitles> m_shortcutTitles;
     std::shared_ptr<DictationTriggerRouter> m_triggerRouter;
     std::unique_ptr<HotkeyModule> m_hotkeyModule;
     std::unique_ptr<XInputMouseMonitor> m_mouseMonitor;
@@ -184,6 +203,8 @@ private:
 
     std::unique_ptr<WindowCoordinator> m_windowCoordinator;
 
+    std::shared_ptr<DesktopNotifier> m_notifier;
+    bool m_historyLossReported = false;
     bool m_launchFinished = false;
     bool m_keychainMigrationFinished = false;
 };

@@ -22,6 +22,7 @@
 class TranscriptionStore : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY entriesChanged)
     Q_PROPERTY(qint64 wordsTotal READ wordsTotal NOTIFY entriesChanged)
     Q_PROPERTY(qint64 totalSpeechMs READ totalSpeechMs NOTIFY entriesChanged)
     Q_PROPERTY(qint64 timeSavedMs READ timeSavedMs NOTIFY entriesChanged)
@@ -45,6 +46,7 @@ public:
     ~TranscriptionStore() override;
 
     const QList<TranscriptionEntry> &entries() const { return m_entries; }
+    int count() const { return int(m_entries.size()); }
 
     // Inserts at the front, keeps the newest 10,000, and writes the file in the background.
     void add(const TranscriptionEntry &entry);
@@ -54,6 +56,10 @@ public:
     // Waits at most `timeout` for the background writes, so a quit does not lose the last
     // entry; true when the file holds the current list.
     bool drainWrites(std::chrono::milliseconds timeout);
+    enum class QuitOutcome { saved, keptForNextStart, lost };
+    // For a quit after drainWrites() gave false: keeps the entries the file lacks in a recovery
+    // file that the next start merges back. `saved` when the file holds the list after all.
+    QuitOutcome keepUnsavedForNextStart();
 
     qint64 wordsTotal() const;
     qint64 totalSpeechMs() const;
@@ -82,6 +88,7 @@ Q_SIGNALS:
 
 private:
     void load();
+    void mergeRecovered();
     void persist();
     Calendar calendar() const;
     QList<TranscriptionEntry> todayEntries() const;

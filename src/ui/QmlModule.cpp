@@ -2,8 +2,13 @@
 
 #include "ui/QmlLocalization.h"
 #include "ui/QmlSymbols.h"
+#include "ui/SettingValue.h"
+#include "ui/dashboard/DashboardTypes.h"
+#include "ui/onboarding/OnboardingTitleText.h"
+#include "ui/overlays/chrome/QuibPanelChrome.h"
 #include "ui/theme/QuibTheme.h"
 
+#include <QQmlEngine>
 #include <QtGlobal>
 
 static void initializeViewResources()
@@ -21,6 +26,10 @@ void QmlModule::registerTypes()
         QmlLocalization::registerSingleton();
         QmlSymbols::registerTypes();
         QuibTheme::registerTypes();
+        qmlRegisterType<SettingValue>("Vexlo", 1, 0, "SettingValue");
+        DashboardTypes::registerTypes();
+        OnboardingTitleText::registerSingleton();
+        QuibPanelChrome::registerTypes();
         return true;
     }();
     Q_UNUSED(registered);

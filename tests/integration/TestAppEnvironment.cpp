@@ -3,8 +3,11 @@
 // keychain move of a legacy key, its observers and the closures it wires.
 
 #include "AwaitTask.h"
+#include "FakeNotificationServer.h"
 #include "FakeProgram.h"
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
+#include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "TempHome.h"
 
@@ -12,13 +15,15 @@
 #include "app/AppNotifications.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
-#include "core/shell/DefaultsMigrator.h"
 #include "core/dictation/RecordingController.h"
-#include "core/text/SnippetEngine.h"
+#include "core/selection/improve/SelectionImproveController.h"
+#include "core/selection/translate/SelectionTranslateController.h"
+#include "core/shell/DefaultsMigrator.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
 #include "core/stt/WhisperCLIModelStore.h"
+#include "core/text/SnippetEngine.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "models/LaunchSettings.h"
 #include "platform/engines/WhisperCppParakeetPackage.h"
@@ -40,6 +45,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -207,6 +214,7 @@ private Q_SLOTS:
     void aLegacyGroqKeyMovesIntoTheKeychain();
     void aLeftoverRecordingIsRecoveredIntoTheHistory_data();
     void aLeftoverRecordingIsRecoveredIntoTheHistory();
+    void aQuitOnAFullDiskKeepsTheHistoryAndSaysSo();
     void theWarmUpKeepsTheSelectedParakeetModelLoaded_data();
     void theWarmUpKeepsTheSelectedParakeetModelLoaded();
     void aStartWaitsForTheSelectedRecogniser();
@@ -298,7 +306,8 @@ void TestAppEnvironment::settingsArePreparedBeforeAnyServiceReadsThem()
     QVERIFY(DictationSettings(settings).showIdlePill());
     QCOMPARE(start.environment->selectionTranslateController().targetLanguage(),
              QStringLiteral("de"));
-    QCOMPARE(start.environment->selectionImproveController().prompt(), QString());
+    QCOMPARE(start.environment->selectionImproveController().improvementInstruction(),
+             SelectionImproveController::builtInInstruction());
     QCOMPARE(start.environment->selectionReadController().configuration(),
              SelectionSettings(settings).speechConfiguration());
 
@@ -312,6 +321,13 @@ void TestAppEnvironment::settingsArePreparedBeforeAnyServiceReadsThem()
     settings.setValue(QStringLiteral("selection_translate_target_language"), QStringLiteral("fr"));
     QCOMPARE(start.environment->selectionTranslateController().targetLanguage(),
              QStringLiteral("fr"));
+    settings.setValue(QStringLiteral("selection_improve_prompt"), QStringLiteral(" Kürzer. "));
+    QCOMPARE(start.environment->selectionImproveController().improvementInstruction(),
+             QStringLiteral("Kürzer."));
+    // Both assistants start idle.
+    QCOMPARE(start.environment->selectionTranslateController().state(),
+             SelectionTranslateState::idle());
+    QCOMPARE(start.environment->selectionImproveController().state(), SelectionImproveState::idle());
     QVERIFY(!start.environment->launchSettings().onboardingCompleted());
 }
 
@@ -379,6 +395,54 @@ void TestAppEnvironment::aLeftoverRecordingIsRecoveredIntoTheHistory()
     QVERIFY(start.environment->drainWriters(std::chrono::seconds(5)));
     const QByteArray file = FileBytes::read(AppSupport::fileURL(QStringLiteral("history.json")));
     QVERIFY(file.contains("[wiederhergestellt] Hallo aus dem letzten Lauf"));
+}
+
+// The disk is full at quit: the newest entry goes to the recovery file, the user is told once
+// (through the desktop's notification service), and the next start has every entry.
+void TestAppEnvironment::aQuitOnAFullDiskKeepsTheHistoryAndSaysSo()
+{
+    FakeNotificationServer notifications;
+    QVERIFY(notifications.isRegistered());
+    const auto entry = [](int number) {
+        TranscriptionEntry made;
+        made.id = QUuid::createUuid();
+        made.text = QStringLiteral("Diktat %1").arg(number);
+        made.timestamp = QDateTime::currentDateTimeUtc().addSecs(number);
+        made.language = QStringLiteral("de");
+        made.wordCount = 2;
+        return made;
+    };
+    FreshStart start([&](SettingsStore &) {
+        TranscriptionStore earlier(QList<TranscriptionEntry>(),
+                                   [] { return QDateTime::currentDateTimeUtc(); });
+        for (int number = 1; number <= 20; ++number)
+            earlier.add(entry(number));
+        QVERIFY(earlier.drainWrites(std::chrono::seconds(5)));
+    });
+    QVERIFY(start.waitForLaunch());
+    start.settle();
+    TranscriptionStore &history = start.environment->transcriptionStore();
+    QCOMPARE(history.entries().size(), 20);
+
+    LogCapture log;
+    {
+        FileSizeLimit full(2048); // the list no longer fits, one entry does
+        QVERIFY(full.isActive());
+        history.add(entry(21));
+        QVERIFY(!start.environment->drainWriters(std::chrono::seconds(5)));
+        start.environment->drainWriters(std::chrono::seconds(5)); // as the destructor does
+    }
+    QTRY_COMPARE(notifications.notifications().size(), 1);
+    QCOMPARE(notifications.notifications().first(),
+             qMakePair(L(QStringLiteral("history.notsaved.title")),
+                       L(QStringLiteral("history.notsaved.kept"))));
+    QCOMPARE(log.linesStartingWith(QStringLiteral("[Vexlo] history not saved at quit (")).size(), 1);
+    start.environment.reset();
+    QCOMPARE(notifications.notifications().size(), 1);
+
+    TranscriptionStore next;
+    QCOMPARE(next.entries().size(), 21);
+    QCOMPARE(next.entries().first().text, QStringLiteral("Diktat 21"));
 }
 
 void TestAppEnvironment::theWarmUpKeepsTheSelectedParakeetModelLoaded_data()
@@ -548,7 +612,13 @@ void TestAppEnvironment::theWindowCoordinatorIsMadeOnFirstUse()
     WindowCoordinator &coordinator = start.environment->windowCoordinator();
     QCOMPARE(&start.environment->windowCoordinator(), &coordinator);
     QVERIFY(coordinator.dashboardWindow());
-    QCOMPARE(start.environment->settingsRouter().consumeSection(), SettingsSection::general);
+    // The window took the request as it appeared and shows the section.
+    QCOMPARE(start.environment->settingsRouter().pendingSection(), std::nullopt);
+    auto *view = qobject_cast<QQuickView *>(coordinator.dashboardWindow());
+    QVERIFY(view && view->rootObject());
+    QVERIFY(view->rootObject()->property("settingsPresented").toBool());
+    QCOMPARE(view->rootObject()->property("settingsSelection").toString(),
+             QStringLiteral("general"));
 }
 
 void TestAppEnvironment::aSelectionShortcutShowsItsPanelAndRunsItsAssistant()

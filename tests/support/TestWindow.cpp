@@ -53,6 +53,12 @@ bool TestWindow::start(const Options &options)
                   << property.key() + QLatin1Char('=') + property.value();
     if (options.terminalKeys)
         arguments << QStringLiteral("--terminal-keys");
+    if (options.terminalRole)
+        arguments << QStringLiteral("--terminal-role");
+    if (options.password)
+        arguments << QStringLiteral("--password");
+    if (options.pasteDelayMs)
+        arguments << QStringLiteral("--paste-delay=%1").arg(*options.pasteDelayMs);
     if (!options.childCommand.isEmpty())
         arguments << QStringLiteral("--") << options.childCommand;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -75,6 +81,15 @@ bool TestWindow::start(const Options &options)
             return false;
     }
     return false;
+}
+
+TestWindow::Options TestWindow::allSelected(const QString &text)
+{
+    Options options;
+    options.text = text;
+    options.selectionStart = 0;
+    options.selectionLength = int(text.size());
+    return options;
 }
 
 void TestWindow::stop()
@@ -111,6 +126,7 @@ TestWindow::State TestWindow::state() const
     return {object.value(QStringLiteral("text")).toString(),
             object.value(QStringLiteral("cursor")).toInt(-1),
             object.value(QStringLiteral("selectedText")).toString(),
+            object.value(QStringLiteral("keyPresses")).toInt(),
             std::chrono::steady_clock::time_point(std::chrono::nanoseconds(changedAt))};
 }
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <optional>
 
 // Starts vexlo-test-window as a separate X11 client (see tests/support/programs) and reads back what
 // its field holds.
@@ -24,6 +25,9 @@ public:
         QString wmClass; // "instance,class" replaces the window's WM_CLASS
         QMap<QString, QString> properties; // UTF8_STRING window properties
         bool terminalKeys = false; // paste/copy with Ctrl+Shift+V / Ctrl+Shift+C only
+        bool terminalRole = false; // accessibility calls the field a terminal
+        bool password = false; // a password field
+        std::optional<int> pasteDelayMs; // Ctrl+V fetches the clipboard that late; <0: never
         QStringList childCommand; // a program (and arguments) started below the window
         // The GTK 3 window (a text entry) instead of the Qt one; it takes title, text, selection
         // (in characters) and nothing else.
@@ -36,12 +40,16 @@ public:
         QString text;
         int cursor = -1;
         QString selectedText;
+        int keyPresses = 0; // key presses the field received since the window started
         // When the text last changed, on the steady clock every process shares.
         std::chrono::steady_clock::time_point textChangedAt;
     };
 
     TestWindow();
     ~TestWindow();
+
+    // A line edit that holds the text with all of it selected.
+    static Options allSelected(const QString &text);
 
     // Starts the window and waits until it is shown and focused.
     bool start(const Options &options);

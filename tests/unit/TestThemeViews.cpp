@@ -23,6 +23,8 @@ private Q_SLOTS:
     void softShape_data();
     void softShape();
     void softShapeGradientFadesOutwards();
+    void iconSheet_data();
+    void iconSheet();
 };
 
 namespace {
@@ -52,6 +54,20 @@ void TestThemeViews::refusals_data()
             << "eyebrow" << QStringList{"--arg", "colour=red"} << "\"colour\"";
     QTest::newRow("argument without value")
             << "eyebrow" << QStringList{"--arg", "text"} << "\"text\"";
+    QTest::newRow("unknown argument as an option")
+            << "eyebrow" << QStringList{"--colour", "red"} << "\"colour\"";
+    QTest::newRow("time that is none")
+            << "dashboard" << QStringList{"--now", "yesterday"} << "\"yesterday\"";
+    QTest::newRow("unknown weekday")
+            << "dashboard" << QStringList{"--first-weekday", "funday"} << "\"funday\"";
+    QTest::newRow("more days than a week")
+            << "dashboard" << QStringList{"--min-days", "8"} << "\"8\"";
+    QTest::newRow("unknown page") << "dashboard" << QStringList{"--page", "settings"}
+                                  << "\"settings\"";
+    QTest::newRow("unknown recording state")
+            << "dashboard" << QStringList{"--rec-state", "paused"} << "\"paused\"";
+    QTest::newRow("unknown settings section")
+            << "dashboard" << QStringList{"--arg", "settingsSection=ai"} << "\"ai\"";
 }
 
 void TestThemeViews::refusals()
@@ -246,9 +262,9 @@ void TestThemeViews::softShape()
 
 void TestThemeViews::softShapeGradientFadesOutwards()
 {
-    const UiShot::Result shot = UiShot::run(QStringLiteral("soft-shape"),
-                                            {"--state", "circle", "--arg",
-                                             "gradient=#2EAB73,transparent"});
+    const UiShot::Result shot =
+            UiShot::run(QStringLiteral("soft-shape"),
+                        {"--state", "circle", "--arg", "gradient=#2EAB73,transparent"});
     QCOMPARE(shot.exitCode, 0);
     const int centre = qAlpha(shot.image.pixel(84, 60));
     const int outer = qAlpha(shot.image.pixel(84, 30));
@@ -257,4 +273,34 @@ void TestThemeViews::softShapeGradientFadesOutwards()
 }
 
 QTEST_GUILESS_MAIN(TestThemeViews)
+void TestThemeViews::iconSheet_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("missing");
+
+    QTest::newRow("every symbol of the set has its drawing") << "default" << QStringList{};
+    QTest::newRow("a name without a drawing shows the placeholder")
+            << "with-unknown" << QStringList{"no.such.symbol"};
+}
+
+void TestThemeViews::iconSheet()
+{
+    QFETCH(QString, state);
+    QFETCH(QStringList, missing);
+
+    const UiShot::Result shot = UiShot::run(QStringLiteral("icon-sheet"), {"--state", state});
+    QCOMPARE(shot.exitCode, 0);
+    QVERIFY(!shot.image.isNull());
+    QStringList reported;
+    const QString prefix = QStringLiteral("[Vexlo.symbols] No icon for the symbol \"");
+    for (const QString &line : shot.errorOutput.split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix))
+            reported.append(line.mid(prefix.size()).chopped(1));
+    }
+    QCOMPARE(reported, missing);
+    QVERIFY(shot.hasItem(QStringLiteral("symbol:mic.fill")));
+    for (const QString &name : missing)
+        QVERIFY(shot.hasItem(QStringLiteral("symbol:") + name));
+}
+
 #include "TestThemeViews.moc"

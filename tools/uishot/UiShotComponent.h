@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/Calendar.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -18,6 +21,15 @@ struct UiShotRequest
 {
     QString state;
     QMap<QString, QString> arguments;
+    // --now, --first-weekday, --min-days.
+    std::optional<QDateTime> now;
+    std::optional<Qt::DayOfWeek> firstWeekday;
+    std::optional<int> minimalDaysInFirstWeek;
+
+    // The moment --now gives, else the system clock.
+    std::function<QDateTime()> clock() const;
+    // The system's time zone (TZ), the given first weekday and minimal days, else the region's.
+    Calendar calendar() const;
 
     bool has(const QString &name) const { return arguments.contains(name); }
     QString text(const QString &name) const { return arguments.value(name); }
@@ -30,12 +42,15 @@ struct UiShotRequest
 // One view made ready for its shot: QML source for the root item, loaded with the module
 // "Vexlo", and the objects it sees by name. The scene owns the objects for the whole shot.
 // Besides its own properties the QML sees `args` (the request's arguments) and `shotState`
-// (every Item has a `state` of its own).
+// (every Item has a `state` of its own). A scene that cannot be made says why in `error`.
 struct UiShotScene
 {
     QByteArray qml;
     QVariantMap properties;
     std::vector<std::unique_ptr<QObject>> objects;
+    QString error = {};
+
+    static UiShotScene failure(const QString &error);
 };
 
 struct UiShotArgument

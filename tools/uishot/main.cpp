@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -27,6 +29,7 @@
 #include <QQuickRenderTarget>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -80,6 +83,9 @@ std::optional<UiShotRequest> requestFor(const UiShotComponent &component,
         }
         request.arguments.insert(name, value);
     }
+    request.now = options.now;
+    request.firstWeekday = options.firstWeekday;
+    request.minimalDaysInFirstWeek = options.minimalDaysInFirstWeek;
     return request;
 }
 
@@ -91,6 +97,62 @@ QVariant settingValue(const QString &text)
     if (parseError.error == QJsonParseError::NoError && document.array().size() == 1)
         return document.array().first().toVariant();
     return text;
+}
+
+// Animation time after each click, so what it opened has come to rest.
+constexpr qint64 clickSettleMs = 1000;
+
+QQuickItem *findVisible(QQuickItem *item, const QString &objectName)
+{
+    if (!item->isVisible())
+        return nullptr;
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findVisible(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+// A left click at the item's centre, as the user gives it.
+bool click(QQuickWindow &window, QQuickItem *root, const QString &objectName)
+{
+    QQuickItem *item = findVisible(root, objectName);
+    if (!item)
+        return false;
+    const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, point, point, point, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+        QCoreApplication::sendEvent(&window, &event);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Depth first, the first area that scrolls vertically (more content than room).
+QQuickItem *scrollingArea(QQuickItem *item)
+{
+    if (item->inherits("QQuickFlickable")
+        && item->property("contentHeight").toReal() > item->height())
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = scrollingArea(child))
+            return found;
+    }
+    return nullptr;
+}
+
+bool scroll(QQuickItem *root, int pixels)
+{
+    QQuickItem *area = scrollingArea(root);
+    if (!area)
+        return false;
+    const qreal room = area->property("contentHeight").toReal() - area->height();
+    area->setProperty("contentY", std::min<qreal>(pixels, room));
+    return true;
 }
 
 // The shot's scene: a window that is never shown, rendered by the software scene graph into an
@@ -107,6 +169,8 @@ int render(const UiShotComponent &component, const UiShotRequest &request,
            const UiShotOptions &options, UiShotClock &clock)
 {
     UiShotScene scene = component.build(request);
+    if (!scene.error.isEmpty())
+        return fail(exitUsage, scene.error);
     Shot shot;
     QQmlContext *context = shot.engine.rootContext();
     context->setContextProperty(QStringLiteral("args"), request.toVariantMap());
@@ -149,7 +213,17 @@ int render(const UiShotComponent &component, const UiShotRequest &request,
     image.fill(Qt::transparent);
     shot.window.setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image));
     // The software scene graph paints straight into the image: no graphics device to set up.
-    clock.advanceTo(options.atMs);
+    shot.control.polishItems();
+    if (options.scroll && !scroll(root, *options.scroll))
+        return fail(exitFailed,
+                    QStringLiteral("Nothing to scroll: no area holds more than it shows"));
+    for (const QString &name : options.clicks) {
+        if (!click(shot.window, root, name))
+            return fail(exitFailed, QStringLiteral("No visible item \"%1\" to click").arg(name));
+        clock.advanceTo(clock.elapsed() + clickSettleMs);
+        shot.control.polishItems();
+    }
+    clock.advanceTo(clock.elapsed() + options.atMs);
     shot.control.polishItems();
     shot.control.beginFrame();
     shot.control.sync();

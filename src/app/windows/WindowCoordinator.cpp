@@ -1,7 +1,6 @@
 #include "app/windows/WindowCoordinator.h"
 
 #include "app/windows/AppWindow.h"
-#include "app/OnboardingController.h"
 #include "app/ViewAction.h"
 #include "app/windows/WindowActivation.h"
 #include "app/windows/WindowFrameAutosave.h"
@@ -72,8 +71,10 @@ QUrl WindowCoordinator::whatsNewView()
 }
 
 WindowCoordinator::WindowCoordinator(LaunchSettings &launchSettings, SettingsStore &store,
+                                     OnboardingController::Services onboardingServices,
                                      QObject *parent)
-    : QObject(parent), m_launchSettings(launchSettings), m_store(store)
+    : QObject(parent), m_launchSettings(launchSettings), m_store(store),
+      m_onboardingServices(onboardingServices)
 { }
 
 WindowCoordinator::~WindowCoordinator()
@@ -145,11 +146,15 @@ void WindowCoordinator::openDashboard()
 {
     if (bringForward(m_dashboardWindow))
         return;
-    AppWindow *window = makeAppWindow(QSize(840, 620), dashboardFlags);
+    // 840 wide would be narrower than the content's own minimum.
+    AppWindow *window = makeAppWindow(QSize(880, 620), dashboardFlags);
+    window->setMinimumSize(QSize(880, 600));
     window->load(dashboardView(), m_viewEnvironment);
     auto *autosave = new WindowFrameAutosave(m_store, dashboardFrameName(), *window);
     if (!autosave->restore())
         centre(*window);
+    // A frame saved by a version with a smaller minimum.
+    window->resize(window->size().expandedTo(window->minimumSize()));
     m_dashboardWindow = window;
     WindowActivation::activate(*window);
 }
@@ -161,6 +166,7 @@ void WindowCoordinator::showOnboardingWindow()
     AppWindow *window = makeAppWindow(QSize(1040, 740), onboardingFlags);
     const QPointer<WindowCoordinator> self(this);
     auto *controller = new OnboardingController(
+            OnboardingStep::fullFlow(), m_onboardingServices,
             [self] {
                 if (!self)
                     return;

@@ -18,10 +18,17 @@ class QNetworkRequest;
 // when the time is up is aborted and reported as timed out, which Qt's own transfer time-out
 // would report as a plain cancellation. Cancelling the token aborts the request too; it then ends
 // with Qt's OperationCanceledError.
+//
+// The answer's body is bounded: an announced Content-Length above the limit, or more bytes than
+// it, aborts the reply, which then counts as no HTTP answer, with the localised "answer too
+// large" as its error text.
 class HttpExchange
 {
 public:
     HttpExchange() = delete;
+
+    // Enough for any JSON answer of the services, the longest model list included.
+    static constexpr qint64 jsonAnswerLimit = 8 * 1024 * 1024;
 
     struct Outcome
     {
@@ -30,6 +37,7 @@ public:
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         QString errorText;
         bool timedOut = false;
+        bool tooLarge = false; // the body passed the limit; error is OperationCanceledError
     };
 
     // The network is down, or the host is unknown or refused the connection: the failures that
@@ -39,5 +47,6 @@ public:
     static QCoro::Task<Outcome> send(QNetworkAccessManager &network, QNetworkRequest request,
                                      QByteArray verb, QByteArray body,
                                      std::chrono::milliseconds timeout,
-                                     CancellationToken cancellation = CancellationToken());
+                                     CancellationToken cancellation = CancellationToken(),
+                                     qint64 answerLimit = jsonAnswerLimit);
 };

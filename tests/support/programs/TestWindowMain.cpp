@@ -2,26 +2,37 @@
 //
 //   vexlo-test-window [--title T] [--text T] [--select START,LENGTH] [--report FILE] [--state FILE]
 //                     [--area] [--wm-class INSTANCE,CLASS] [--property NAME=VALUE]...
-//                     [--terminal-keys] [-- PROGRAM ARGUMENT...]
+//                     [--terminal-keys] [--terminal-role] [--password] [--paste-delay MS]
+//                     [-- PROGRAM ARGUMENT...]
 //
 // Prints "READY" on standard output once the window is shown and the field has the focus.
 // --report FILE   the field's text is written to FILE (replacing it) on every change.
-// --state FILE    the same, as JSON with the caret and the selection: {"text", "cursor",
-//                 "selectedText", "textChangedAt"}, the last the steady clock's nanoseconds
-//                 (CLOCK_MONOTONIC) when the text last changed.
+// --state FILE    the same, as JSON with the caret, the selection, the number of key presses
+//                 the field received and when its text last changed (the steady clock's
+//                 nanoseconds, CLOCK_MONOTONIC): {"text", "cursor", "selectedText",
+//                 "keyPresses", "textChangedAt"}; also written on every key press.
 // --area          a multi-line text area instead of the line edit.
 // --wm-class      replaces the window's WM_CLASS; --property sets a UTF8_STRING property on the
 //                 window (_GTK_APPLICATION_ID=..., _KDE_NET_WM_DESKTOP_FILE=...).
 // --terminal-keys the field takes Ctrl+Shift+V / Ctrl+Shift+C for paste and copy, as terminals do,
 //                 and ignores Ctrl+V / Ctrl+C.
+// --terminal-role the field tells accessibility that it is a terminal (and has no text interface).
+// --password      the line edit hides its text, as password fields do.
+// --paste-delay   Ctrl+V fetches the clipboard only MS milliseconds later, as slow applications
+//                 do; a negative value never fetches it.
 // -- PROGRAM ...  started as a child process of the window (a process tree below the window).
 //
 // Commands, one a line on standard input; each is answered by "OK <command>" once done:
 //   clipboard-text TEXT        the clipboard holds TEXT
+//   clipboard-secret TEXT      the clipboard holds TEXT marked as a password manager's secret
 //   clipboard-text-image TEXT  the clipboard holds TEXT and a small PNG image
+//   activate                   the window comes to the front
 //   select START LENGTH        selects in the field
 //   freeze MILLISECONDS        the window stops answering for that long (a hung application)
 
+#include "StandardInputLines.h"
+
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -36,7 +47,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,6 +58,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -123,6 +134,40 @@ private:
     Field *m_field;
 };
 
+// Ctrl+V pastes late, or never: the clipboard is fetched only when the paste happens.
+class LatePaste : public QObject
+{
+public:
+    LatePaste(Field *field, int delayMs) : m_field(field), m_delayMs(delayMs) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_V || key->modifiers() != Qt::ControlModifier)
+            return QObject::eventFilter(watched, event);
+        event->accept();
+        if (event->type() == QEvent::KeyPress && m_delayMs >= 0)
+            QTimer::singleShot(m_delayMs, watched, [field = m_field] { field->paste(); });
+        return true;
+    }
+
+private:
+    Field *m_field;
+    int m_delayMs;
+};
+
+// The field as a terminal emulator presents itself to accessibility.
+QAccessibleInterface *terminalAccessible(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->property("terminalRole").toBool())
+        return new QAccessibleWidget(widget, QAccessible::Terminal);
+    return nullptr;
+}
+
 void setWindowProperty(QWidget *window, const QByteArray &name, const QByteArray &type,
                        const QByteArray &value)
 {
@@ -143,6 +188,29 @@ void setWindowProperty(QWidget *window, const QByteArray &name, const QByteArray
                         intern(name), intern(type), 8, uint32_t(value.size()), value.constData());
     xcb_flush(connection);
 }
+
+// Counts the key presses that reach the field and reports each one; lets them through.
+class KeyCounter : public QObject
+{
+public:
+    explicit KeyCounter(std::function<void()> report) : m_report(std::move(report)) { }
+
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            ++m_count;
+            m_report();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_report;
+    int m_count = 0;
+};
 
 pid_t childGroup = 0;
 
@@ -196,23 +264,37 @@ int main(int argc, char *argv[])
     QCommandLineOption terminalKeysOption(
             QStringLiteral("terminal-keys"),
             QStringLiteral("Paste and copy with Ctrl+Shift+V / Ctrl+Shift+C"));
+    QCommandLineOption terminalRoleOption(QStringLiteral("terminal-role"),
+                                          QStringLiteral("Tell accessibility it is a terminal"));
+    QCommandLineOption passwordOption(QStringLiteral("password"),
+                                      QStringLiteral("Hide the text as password fields do"));
+    QCommandLineOption pasteDelayOption(QStringLiteral("paste-delay"),
+                                        QStringLiteral("Fetch the clipboard that much later"),
+                                        QStringLiteral("milliseconds"));
     parser.addOptions({titleOption, textOption, selectOption, reportOption, stateOption, areaOption,
-                       wmClassOption, propertyOption, terminalKeysOption});
+                       wmClassOption, propertyOption, terminalKeysOption, terminalRoleOption,
+                       passwordOption, pasteDelayOption});
     parser.addPositionalArgument(QStringLiteral("program"),
                                  QStringLiteral("A child process to start"));
     parser.process(application);
 
+    QAccessible::installFactory(terminalAccessible);
     QWidget window;
     window.setWindowTitle(parser.value(titleOption));
     auto *layout = new QVBoxLayout(&window);
     QWidget *editor = nullptr;
     if (parser.isSet(areaOption)) {
         auto *area = new QPlainTextEdit(&window);
+        // Before anything asks for its accessible interface, which is made once and kept.
+        area->setProperty("terminalRole", parser.isSet(terminalRoleOption));
         area->setPlainText(parser.value(textOption));
         editor = area;
     } else {
         auto *edit = new QLineEdit(&window);
+        edit->setProperty("terminalRole", parser.isSet(terminalRoleOption));
         edit->setText(parser.value(textOption));
+        if (parser.isSet(passwordOption))
+            edit->setEchoMode(QLineEdit::Password);
         editor = edit;
     }
     editor->setObjectName(QStringLiteral("field"));
@@ -224,12 +306,16 @@ int main(int argc, char *argv[])
     TerminalKeys terminalKeys(&field);
     if (parser.isSet(terminalKeysOption))
         editor->installEventFilter(&terminalKeys);
+    LatePaste latePaste(&field, parser.value(pasteDelayOption).toInt());
+    if (parser.isSet(pasteDelayOption))
+        editor->installEventFilter(&latePaste);
 
     const QString reportPath = parser.value(reportOption);
     const QString statePath = parser.value(stateOption);
+    const KeyCounter *keys = nullptr;
     QString reportedText;
     qint64 textChangedAt = 0;
-    auto report = [&field, reportPath, statePath, &reportedText, &textChangedAt] {
+    auto report = [&field, &keys, reportPath, statePath, &reportedText, &textChangedAt] {
         if (field.text() != reportedText) {
             reportedText = field.text();
             textChangedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -254,6 +340,7 @@ int main(int argc, char *argv[])
                     {QStringLiteral("text"), field.text()},
                     {QStringLiteral("cursor"), field.cursor()},
                     {QStringLiteral("selectedText"), field.selectedText()},
+                    {QStringLiteral("keyPresses"), keys ? keys->count() : 0},
                     {QStringLiteral("textChangedAt"), QString::number(textChangedAt)}};
             write(statePath, QJsonDocument(state).toJson(QJsonDocument::Compact));
         }
@@ -268,6 +355,9 @@ int main(int argc, char *argv[])
         QObject::connect(area, &QPlainTextEdit::cursorPositionChanged, area, report);
         QObject::connect(area, &QPlainTextEdit::selectionChanged, area, report);
     }
+    KeyCounter keyCounter(report);
+    keys = &keyCounter;
+    editor->installEventFilter(&keyCounter);
     report();
 
     // Window properties go on before the window is mapped, as a real application sets them.
@@ -296,41 +386,36 @@ int main(int argc, char *argv[])
     }
     std::signal(SIGTERM, terminate);
 
-    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&commands, &QSocketNotifier::activated, &commands, [&] {
-        char buffer[4096];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count <= 0) {
-            commands.setEnabled(false);
-            return;
-        }
-        pending.append(buffer, count);
-        qsizetype end = 0;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end));
-            pending.remove(0, end + 1);
-            const QString command = line.section(QLatin1Char(' '), 0, 0);
-            const QString argument = line.section(QLatin1Char(' '), 1);
-            if (command == QLatin1String("clipboard-text")) {
-                QGuiApplication::clipboard()->setText(argument);
-            } else if (command == QLatin1String("clipboard-text-image")) {
-                auto *data = new QMimeData;
-                data->setText(argument);
-                data->setData(QStringLiteral("image/png"), smallPng());
-                QGuiApplication::clipboard()->setMimeData(data);
-            } else if (command == QLatin1String("select")) {
-                field.select(argument.section(QLatin1Char(' '), 0, 0).toInt(),
-                             argument.section(QLatin1Char(' '), 1, 1).toInt());
-            } else if (command == QLatin1String("freeze")) {
-                std::printf("OK %s\n", qPrintable(command));
-                std::fflush(stdout);
-                QThread::msleep(argument.toULong());
-                continue;
-            }
+    const StandardInputLines commands([&](const QString &line) {
+        const QString command = line.section(QLatin1Char(' '), 0, 0);
+        const QString argument = line.section(QLatin1Char(' '), 1);
+        if (command == QLatin1String("clipboard-text")) {
+            QGuiApplication::clipboard()->setText(argument);
+        } else if (command == QLatin1String("clipboard-secret")) {
+            auto *data = new QMimeData;
+            data->setText(argument);
+            data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+            QGuiApplication::clipboard()->setMimeData(data);
+        } else if (command == QLatin1String("activate")) {
+            window.raise();
+            window.activateWindow();
+            editor->setFocus();
+        } else if (command == QLatin1String("clipboard-text-image")) {
+            auto *data = new QMimeData;
+            data->setText(argument);
+            data->setData(QStringLiteral("image/png"), smallPng());
+            QGuiApplication::clipboard()->setMimeData(data);
+        } else if (command == QLatin1String("select")) {
+            field.select(argument.section(QLatin1Char(' '), 0, 0).toInt(),
+                         argument.section(QLatin1Char(' '), 1, 1).toInt());
+        } else if (command == QLatin1String("freeze")) {
             std::printf("OK %s\n", qPrintable(command));
             std::fflush(stdout);
+            QThread::msleep(argument.toULong());
+            return;
         }
+        std::printf("OK %s\n", qPrintable(command));
+        std::fflush(stdout);
     });
 
     window.show();
