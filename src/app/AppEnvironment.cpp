@@ -23,6 +23,7 @@
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
 #include "hotkey/HotkeyModule.h"
+#include "hotkey/KeyEquivalentRegistry.h"
 #include "hotkey/MainThreadTask.h"
 #include "hotkey/MouseFlowMonitor.h"
 #include "hotkey/ShortcutTitles.h"
@@ -34,6 +35,7 @@
 #include "platform/icu/IcuLanguageNames.h"
 #include "platform/language/SelectionLanguageDetector.h"
 #include "platform/x11/XInputMouseMonitor.h"
+#include "platform/x11/XcbBeeper.h"
 #include "platform/x11/XcbShortcutGrabber.h"
 #include "storage/PowerModeStore.h"
 #include "storage/ScratchpadStore.h"
@@ -217,6 +219,8 @@ void AppEnvironment::buildTriggers()
     m_globalShortcuts = std::make_unique<GlobalShortcuts>(m_settings, *m_shortcutGrabber);
     DictationShortcuts::declareAll(*m_globalShortcuts);
     m_shortcutTitles = std::make_unique<ShortcutTitles>(*m_globalShortcuts);
+    m_keyEquivalents = std::make_unique<KeyEquivalentRegistry>();
+    m_beeper = XcbBeeper::forThisPlatform();
     m_triggerRouter =
             std::make_shared<DictationTriggerRouter>(m_dictationSettings, std::move(actions));
     m_hotkeyModule = std::make_unique<HotkeyModule>(
@@ -310,6 +314,9 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("scratchpadStore"), &scratchpadStore()),
             object(QStringLiteral("settingsRouter"), m_settingsRouter.get()),
             object(QStringLiteral("shortcutTitles"), m_shortcutTitles.get()),
+            object(QStringLiteral("globalShortcuts"), m_globalShortcuts.get()),
+            object(QStringLiteral("keyEquivalentRegistry"), m_keyEquivalents.get()),
+            object(QStringLiteral("systemBeeper"), m_beeper.get()),
     };
 }
 
