@@ -266,9 +266,10 @@ int main(int argc, char *argv[])
         for (auto engine = figures.cbegin(); engine != figures.cend(); ++engine) {
             for (auto length = engine->cbegin(); length != engine->cend(); ++length) {
                 const Figures &figure = length.value();
-                const QString ratio = figure.cli.isEmpty() || figure.keyUpToText.isEmpty()
+                const QString ratio = figure.ratio.isEmpty()
                         ? QStringLiteral("–")
-                        : QString::number(figure.keyUpToText.median() / figure.cli.median(), 'f', 2);
+                        : QString::asprintf("%.2f / %.2f", figure.ratio.min(),
+                                            figure.ratio.median());
                 print(column(engine.key(), 11) + column(QStringLiteral("%1 s").arg(length.key()), 8)
                       + column(figure.keyUpToText.seconds(), 17)
                       + column(figure.recognition.seconds(), 17)
