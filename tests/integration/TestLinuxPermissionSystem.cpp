@@ -25,12 +25,22 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(system.requestMicrophone()));
     }
 
+    // The status is the launcher's last answer; each read asks again without waiting, and the
+    // model hears of a changed answer by itself.
     void accessibilityFollowsTheBus()
     {
         const PermissionSystemAdapter system = LinuxPermissionSystem::adapter();
-        QCOMPARE(system.accessibilityStatus(), PermissionStatus::granted);
+        QTRY_COMPARE(system.accessibilityStatus(), PermissionStatus::granted);
         QVERIFY(AccessibilityBus::setEnabled(false));
-        QCOMPARE(system.accessibilityStatus(), PermissionStatus::denied);
+        QTRY_COMPARE(system.accessibilityStatus(), PermissionStatus::denied);
+
+        PermissionAcquisition watching(system);
+        QVERIFY(AccessibilityBus::setEnabled(true));
+        watching.refreshAll();
+        QTRY_COMPARE(watching.accessibilityStatus(), PermissionStatus::granted);
+        QVERIFY(AccessibilityBus::setEnabled(false));
+        watching.refreshAll();
+        QTRY_COMPARE(watching.accessibilityStatus(), PermissionStatus::denied);
 
         // Asking switches the bus on once and says so; nothing is opened when that worked.
         qputenv("XDG_CURRENT_DESKTOP", "openbox");
@@ -47,8 +57,8 @@ private Q_SLOTS:
                                            "after a restart")});
     }
 
-    // Checked often (every activation, every insertion), the state comes from the launcher's
-    // change signal: a switch made by another client is seen without asking the launcher again.
+    // Checked before every insertion, the state comes from the launcher's change signal: a switch
+    // made by another client is seen without asking the launcher again.
     void accessibilityIsFollowedWithoutAsking()
     {
         AccessibilityBus::watch();
@@ -75,8 +85,6 @@ private Q_SLOTS:
         QTRY_VERIFY(!AccessibilityBus::isEnabled());
         for (int check = 0; check < 20; ++check)
             QVERIFY(!AccessibilityBus::isEnabled());
-        const PermissionSystemAdapter system = LinuxPermissionSystem::adapter();
-        QCOMPARE(system.accessibilityStatus(), PermissionStatus::denied);
 
         QVERIFY(AccessibilityBus::setEnabled(true));
         QVERIFY(AccessibilityBus::isEnabled());

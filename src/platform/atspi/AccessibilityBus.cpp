@@ -17,9 +17,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcAccessibility, "Vexlo.accessibility")
 
-constexpr int launcherTimeoutMs = 500;
-
-const QString launcherService = QStringLiteral("org.a11y.Bus");
 const QString launcherPath = QStringLiteral("/org/a11y/bus");
 const QString statusInterface = QStringLiteral("org.a11y.Status");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
@@ -28,8 +25,8 @@ const QString enabledProperty = QStringLiteral("IsEnabled");
 QDBusMessage launcherCall(const QString &interface, const QString &method,
                           const QVariantList &arguments = {})
 {
-    QDBusMessage message =
-            QDBusMessage::createMethodCall(launcherService, launcherPath, interface, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(AccessibilityBus::launcherService(),
+                                                          launcherPath, interface, method);
     message.setArguments(arguments);
     // No auto-start: a session without the launcher simply has no accessibility.
     message.setAutoStartService(false);
@@ -39,24 +36,12 @@ QDBusMessage launcherCall(const QString &interface, const QString &method,
 std::optional<QDBusMessage> callLauncher(const QString &interface, const QString &method,
                                          const QVariantList &arguments = {})
 {
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(
-            launcherCall(interface, method, arguments), QDBus::Block, launcherTimeoutMs);
+    const QDBusMessage reply =
+            QDBusConnection::sessionBus().call(launcherCall(interface, method, arguments),
+                                               QDBus::Block, AccessibilityBus::launcherTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return std::nullopt;
     return reply;
-}
-
-QDBusMessage enabledQuery()
-{
-    return launcherCall(propertiesInterface, QStringLiteral("Get"),
-                        {statusInterface, enabledProperty});
-}
-
-bool enabledFrom(const QDBusMessage &reply)
-{
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return false;
-    return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
 }
 
 // The launcher's state as last heard, on the main thread; read from any thread.
@@ -93,11 +78,11 @@ private:
     void follow()
     {
         QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.connect(launcherService, launcherPath, propertiesInterface,
+        bus.connect(AccessibilityBus::launcherService(), launcherPath, propertiesInterface,
                     QStringLiteral("PropertiesChanged"), this,
                     SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
         // A launcher that goes away takes the bus with it; one that comes is asked afresh.
-        auto *owner = new QDBusServiceWatcher(launcherService, bus,
+        auto *owner = new QDBusServiceWatcher(AccessibilityBus::launcherService(), bus,
                                               QDBusServiceWatcher::WatchForOwnerChange, this);
         QObject::connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
                          [this](const QString &, const QString &, const QString &newOwner) {
@@ -113,12 +98,14 @@ private:
     {
         const quint64 asked = m_generation.load();
         auto *pending = new QDBusPendingCallWatcher(
-                QDBusConnection::sessionBus().asyncCall(enabledQuery(), launcherTimeoutMs), this);
+                QDBusConnection::sessionBus().asyncCall(AccessibilityBus::isEnabledQuery(),
+                                                        AccessibilityBus::launcherTimeoutMs),
+                this);
         QObject::connect(pending, &QDBusPendingCallWatcher::finished, this,
                          [this, asked](QDBusPendingCallWatcher *call) {
                              call->deleteLater();
                              if (m_generation.load() == asked)
-                                 report(enabledFrom(call->reply()));
+                                 report(AccessibilityBus::isEnabledAnswer(call->reply()));
                          });
     }
 
@@ -145,6 +132,27 @@ private:
 
 } // namespace
 
+QString AccessibilityBus::launcherService()
+{
+    return QStringLiteral("org.a11y.Bus");
+}
+
+QDBusMessage AccessibilityBus::isEnabledQuery(const QString &service)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+            service, launcherPath, propertiesInterface, QStringLiteral("Get"));
+    message.setArguments({statusInterface, QStringLiteral("IsEnabled")});
+    message.setAutoStartService(false);
+    return message;
+}
+
+bool AccessibilityBus::isEnabledAnswer(const QDBusMessage &reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+}
+
 void AccessibilityBus::watch()
 {
     EnabledState::shared();
@@ -161,8 +169,8 @@ bool AccessibilityBus::isEnabled()
     case EnabledState::unknown:
         break;
     }
-    const bool enabled = enabledFrom(
-            QDBusConnection::sessionBus().call(enabledQuery(), QDBus::Block, launcherTimeoutMs));
+    const bool enabled = isEnabledAnswer(
+            QDBusConnection::sessionBus().call(isEnabledQuery(), QDBus::Block, launcherTimeoutMs));
     state.report(enabled);
     return enabled;
 }

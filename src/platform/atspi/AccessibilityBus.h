@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusMessage>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,8 @@ class AccessibilityBus
 public:
     AccessibilityBus() = delete;
 
+    static constexpr int launcherTimeoutMs = 500;
+
     // Starts following the launcher and asks for its state without waiting. Any thread; the
     // following is done on the main thread.
     static void watch();
@@ -27,4 +30,11 @@ public:
     static bool setEnabled(bool enabled);
     // The address to connect to; none when the launcher is not running.
     static std::optional<QString> address();
+
+    // The question isEnabled() asks, for callers that wait for the answer without blocking;
+    // `service` is the launcher's bus name.
+    static QDBusMessage isEnabledQuery(const QString &service = launcherService());
+    // What an answer to that question says; an error or no answer counts as off.
+    static bool isEnabledAnswer(const QDBusMessage &reply);
+    static QString launcherService();
 };
