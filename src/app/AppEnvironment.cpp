@@ -50,6 +50,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QThread>
 #include <QThreadPool>
 
@@ -317,6 +318,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("globalShortcuts"), m_globalShortcuts.get()),
             object(QStringLiteral("keyEquivalentRegistry"), m_keyEquivalents.get()),
             object(QStringLiteral("systemBeeper"), m_beeper.get()),
+            object(QStringLiteral("llmNetwork"), &m_engine->network()),
     };
 }
 
