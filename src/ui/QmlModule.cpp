@@ -13,6 +13,7 @@
 #include "ui/onboarding/OnboardingViews.h"
 #include "ui/overlays/chrome/QuibPanelChrome.h"
 #include "ui/settings/APIKeyField.h"
+#include "ui/settings/SettingsTypes.h"
 #include "ui/theme/QuibTheme.h"
 
 #include <QNetworkAccessManager>
@@ -56,6 +57,7 @@ void QmlModule::registerTypes()
         OnboardingViews::registerTypes();
         QuibPanelChrome::registerTypes();
         registerShortcutRecorder();
+        SettingsTypes::registerTypes();
         return true;
     }();
     Q_UNUSED(registered);

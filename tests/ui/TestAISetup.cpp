@@ -365,14 +365,17 @@ private Q_SLOTS:
     void keyFieldReportsEveryChangeButTheFirst()
     {
         QuickScene scene;
-        QVERIFY2(scene.load(
-                         keyField(QStringLiteral("text: \"first\"; property var changes: []; "
-                                                 "onChange: t => changes = changes.concat([t])"))),
+        QVERIFY2(scene.load(keyField(QStringLiteral(
+                         "text: \"first\"; property int changes: 0; property string last; "
+                         "onChange: t => { changes += 1; last = t }"))),
                  qPrintable(scene.errorString()));
         QVERIFY(scene.place());
-        QCOMPARE(scene.root()->property("changes").toStringList(), QStringList());
+        QCOMPARE(scene.root()->property("changes").toInt(), 0);
         scene.root()->setProperty("text", QStringLiteral("second"));
-        QCOMPARE(scene.root()->property("changes").toStringList(), QStringList{"second"});
+        QCOMPARE(scene.root()->property("changes").toInt(), 1);
+        QCOMPARE(scene.root()->property("last").toString(), QStringLiteral("second"));
+        QCOMPARE(scene.find(QStringLiteral("keyInput"))->property("text").toString(),
+                 QStringLiteral("second"));
     }
 
     void theShotStoresTheTypedKeyAndShowsOnlyTheMask()

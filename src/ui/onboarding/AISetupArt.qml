@@ -85,7 +85,8 @@ Column {
     component LinkRow: QuibButton {
         id: link
 
-        padding: 0
+        horizontalPadding: 0
+        verticalPadding: 0
         accessibleName: text
 
         contentItem: Row {
@@ -261,7 +262,8 @@ Column {
                 objectName: "translateToggle"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                padding: 0
+                horizontalPadding: 0
+                verticalPadding: 0
                 accessibleName: Loc.L("onboarding.ai.section.translate")
                 Accessible.role: Accessible.CheckBox
                 Accessible.checkable: true

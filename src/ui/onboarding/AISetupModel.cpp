@@ -69,6 +69,11 @@ QUrl AISetupModel::deepLSignUpPage()
     return QUrl(QStringLiteral("https://www.deepl.com/pro-api"));
 }
 
+QNetworkAccessManager *AISetupModel::network() const
+{
+    return m_network;
+}
+
 void AISetupModel::setNetwork(QNetworkAccessManager *network)
 {
     if (network == m_network)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ui/SettingValue.h"
+#include "ui/settings/APIKeyField.h"
+
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,9 +14,6 @@
 #include <functional>
 #include <memory>
 
-class APIKeyField;
-class QNetworkAccessManager;
-class SettingValue;
 class SettingsStore;
 
 // What the onboarding's AI step shows and does: the provider settings, the Groq and DeepL key
@@ -59,7 +60,7 @@ public:
     static QUrl groqKeyPage();
     static QUrl deepLSignUpPage();
 
-    QNetworkAccessManager *network() const { return m_network; }
+    QNetworkAccessManager *network() const;
     // Shared, not owned; it must outlive every test started over it.
     void setNetwork(QNetworkAccessManager *network);
     SettingValue *llmEnabled() const { return m_llmEnabled.get(); }

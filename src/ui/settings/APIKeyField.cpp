@@ -78,18 +78,6 @@ private:
         queue->m_running = false;
     }
 
-    static QString describe(std::exception_ptr failure)
-    {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const Error &error) {
-            return error.userText();
-        } catch (const std::exception &error) {
-            return QString::fromLocal8Bit(error.what());
-        } catch (...) { }
-        return SecretsStoreError::unhandledStatus(-1).userText();
-    }
-
     static QCoro::Task<> runLoad(Job job)
     {
         std::optional<QString> stored;
@@ -103,7 +91,7 @@ private:
         if (!field)
             co_return;
         if (failure) {
-            field->setError(L("ai.keychain.error.read", describe(failure)));
+            field->setError(L("ai.keychain.error.read", Errors::userText(failure)));
         } else {
             // Text typed since the load was asked for is newer than what was stored.
             if (field->m_commitsRequested == job.commitsBefore)
@@ -129,7 +117,8 @@ private:
         APIKeyField *field = job.field;
         if (!field)
             co_return;
-        field->setError(failure ? L("ai.keychain.error.save", describe(failure)) : QString());
+        field->setError(failure ? L("ai.keychain.error.save", Errors::userText(failure))
+                                : QString());
         field->jobEnded();
     }
 
