@@ -71,6 +71,9 @@ public:
     void launch();
 
     SettingsStore &settings() const { return m_settings; }
+    // The one network access of the engine's requests; fresh post-processors (a provider test)
+    // share it.
+    QNetworkAccessManager &network() const { return *m_network; }
     PermissionAcquisition &permissions() const { return *m_permissions; }
     SnippetEngine &snippetEngine() const { return *m_snippetEngine; }
     AudioCaptureModule &audioCapture() const { return *m_audioCapture; }

@@ -7,13 +7,16 @@
 #include "ui/QmlDefaultShortcuts.h"
 #include "ui/QmlLocalization.h"
 #include "ui/QmlSymbols.h"
+#include "ui/QmlText.h"
 #include "ui/SettingValue.h"
 #include "ui/dashboard/DashboardTypes.h"
 #include "ui/onboarding/OnboardingViews.h"
 #include "ui/overlays/chrome/QuibPanelChrome.h"
+#include "ui/settings/APIKeyField.h"
 #include "ui/settings/SettingsTypes.h"
 #include "ui/theme/QuibTheme.h"
 
+#include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QUrl>
 #include <QtGlobal>
@@ -43,8 +46,12 @@ void QmlModule::registerTypes()
         initializeViewResources();
         QmlLocalization::registerSingleton();
         QmlSymbols::registerTypes();
+        QmlText::registerSingleton();
         QuibTheme::registerTypes();
         qmlRegisterType<SettingValue>("Vexlo", 1, 0, "SettingValue");
+        qmlRegisterUncreatableType<APIKeyField>("Vexlo", 1, 0, "APIKeyField",
+                                                QStringLiteral("made by the view's model"));
+        qmlRegisterAnonymousType<QNetworkAccessManager>("Vexlo", 1);
         DashboardTypes::registerTypes();
         QmlDefaultShortcuts::registerSingleton();
         OnboardingViews::registerTypes();

@@ -91,8 +91,11 @@ void addText(const QQuickItem *item, QJsonObject &entry)
     if (!text.isValid() || fontValue.metaType().id() != QMetaType::QFont)
         return;
     const QFont font = fontValue.value<QFont>();
-    entry.insert(QStringLiteral("text"), text.toString());
     const QVariant displayText = item->property("displayText");
+    // A masked entry (a password, a key) gives what it shows, never what it holds.
+    const QVariant echoMode = item->property("echoMode");
+    const bool masked = echoMode.isValid() && echoMode.toInt() != 0 && displayText.isValid();
+    entry.insert(QStringLiteral("text"), masked ? displayText.toString() : text.toString());
     entry.insert(QStringLiteral("displayText"),
                  displayText.isValid() ? displayText.toString()
                                        : displayedText(item, text.toString(), font));

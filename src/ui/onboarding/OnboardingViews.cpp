@@ -1,5 +1,6 @@
 #include "ui/onboarding/OnboardingViews.h"
 
+#include "ui/onboarding/AISetupModel.h"
 #include "ui/onboarding/OnboardingPalette.h"
 #include "ui/onboarding/OnboardingTitleText.h"
 
@@ -34,6 +35,9 @@ constexpr const char *qmlComponents[] = {
         "FeatureArt",
         "HeroPane",
         "TextBlock",
+        "OBSegment",
+        "OBKeyField",
+        "AISetupArt",
 };
 
 } // namespace
@@ -42,6 +46,7 @@ void OnboardingViews::registerTypes()
 {
     OnboardingPalette::registerSingleton();
     OnboardingTitleText::registerSingleton();
+    qmlRegisterType<AISetupModel>("Vexlo", 1, 0, "AISetupModel");
     for (const char *name : qmlComponents) {
         const QUrl url(QStringLiteral("qrc:/Vexlo/onboarding/%1.qml").arg(QLatin1String(name)));
         qmlRegisterType(url, "Vexlo", 1, 0, name);
