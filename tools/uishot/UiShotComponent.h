@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/RecordingState.h"
 #include "support/Calendar.h"
 
 #include <QDateTime>
@@ -58,7 +59,21 @@ struct UiShotScene
     std::function<QString(QQuickWindow &window, QQuickItem &root)> act = {};
 
     static UiShotScene failure(const QString &error);
+
+    // Keeps the object for the shot and shows it to the QML under that name.
+    template<typename Object>
+    Object *keep(const QString &name, std::unique_ptr<Object> object)
+    {
+        Object *kept = object.get();
+        properties.insert(name, QVariant::fromValue<QObject *>(kept));
+        objects.push_back(std::move(object));
+        return kept;
+    }
 };
+
+// A dictation state by the name views and --state use ("idle", "recording", "transcribing",
+// "processing", "injecting", "error" showing `message`); none for another name.
+std::optional<RecordingState> uiShotRecordingState(const QString &name, const QString &message);
 
 struct UiShotArgument
 {

@@ -15,32 +15,6 @@
 
 namespace {
 
-std::optional<RecordingState> recordingState(const QString &name)
-{
-    if (name == QLatin1String("idle"))
-        return RecordingState::idle();
-    if (name == QLatin1String("recording"))
-        return RecordingState::recording(QDateTime::currentDateTime());
-    if (name == QLatin1String("transcribing"))
-        return RecordingState::transcribing();
-    if (name == QLatin1String("processing"))
-        return RecordingState::processing();
-    if (name == QLatin1String("injecting"))
-        return RecordingState::injecting();
-    if (name == QLatin1String("error"))
-        return RecordingState::error(QStringLiteral("Mikrofon nicht erlaubt"));
-    return std::nullopt;
-}
-
-template<typename Object>
-Object *keep(UiShotScene &scene, const QString &name, std::unique_ptr<Object> object)
-{
-    Object *kept = object.get();
-    scene.properties.insert(name, QVariant::fromValue<QObject *>(kept));
-    scene.objects.push_back(std::move(object));
-    return kept;
-}
-
 UiShotScene dashboard(const UiShotRequest &request)
 {
     if (!fromRawValue<DashboardSection>(request.text(QStringLiteral("page"))))
@@ -48,8 +22,8 @@ UiShotScene dashboard(const UiShotRequest &request)
                 QStringLiteral("No dashboard page \"%1\" (home, milestones, history, snippets, "
                                "dictionary, scratchpad)")
                         .arg(request.text(QStringLiteral("page"))));
-    const std::optional<RecordingState> state =
-            recordingState(request.text(QStringLiteral("rec-state")));
+    const std::optional<RecordingState> state = uiShotRecordingState(
+            request.text(QStringLiteral("rec-state")), QStringLiteral("Mikrofon nicht erlaubt"));
     if (!state)
         return UiShotScene::failure(
                 QStringLiteral("No recording state \"%1\" (idle, recording, transcribing, "
@@ -68,22 +42,23 @@ UiShotScene dashboard(const UiShotRequest &request)
     SettingsStore &settings = SettingsStore::standard();
     // Read by the dictionary for the whole shot.
     static const DictationSettings dictationSettings(settings);
-    keep(scene, QStringLiteral("transcriptionStore"),
-         std::make_unique<TranscriptionStore>(std::nullopt, request.clock(), request.calendar()));
-    keep(scene, QStringLiteral("dictionaryStore"),
-         std::make_unique<DictionaryStore>(dictationSettings));
-    keep(scene, QStringLiteral("scratchpadStore"), std::make_unique<ScratchpadStore>(settings));
+    scene.keep(QStringLiteral("transcriptionStore"),
+               std::make_unique<TranscriptionStore>(std::nullopt, request.clock(),
+                                                    request.calendar()));
+    scene.keep(QStringLiteral("dictionaryStore"),
+               std::make_unique<DictionaryStore>(dictationSettings));
+    scene.keep(QStringLiteral("scratchpadStore"), std::make_unique<ScratchpadStore>(settings));
     SettingsRouter *router =
-            keep(scene, QStringLiteral("settingsRouter"), std::make_unique<SettingsRouter>());
+            scene.keep(QStringLiteral("settingsRouter"), std::make_unique<SettingsRouter>());
     if (section)
         router->setPendingSection(SettingsRouter::SectionRequest::make(*section));
     // Clicks reach it but start nothing.
-    keep(scene, QStringLiteral("recordingPill"),
-         std::make_unique<LiveRecordingPill>(LiveRecordingPill::Operations{
-                 [state = *state] { return state; },
-                 [](std::optional<DictationStyle>) -> QCoro::Task<> { co_return; },
-                 []() -> QCoro::Task<> { co_return; },
-         }));
+    scene.keep(QStringLiteral("recordingPill"),
+               std::make_unique<LiveRecordingPill>(LiveRecordingPill::Operations{
+                       [state = *state] { return state; },
+                       [](std::optional<DictationStyle>) -> QCoro::Task<> { co_return; },
+                       []() -> QCoro::Task<> { co_return; },
+               }));
 
     scene.qml = R"(
 import QtQuick
