@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <QTest>
@@ -238,6 +239,9 @@ private Q_SLOTS:
         QVERIFY(whisper.install());
         SettingsStore(SettingsStore::defaultFilePath())
                 .setValue(QStringLiteral("whisper_cli_path"), whisper.path());
+        const QString history = AppSupport::fileURL(QStringLiteral("history.json"));
+        // The later tests start without a history.
+        const auto removeHistory = qScopeGuard([history] { QFile::remove(history); });
 
         QVERIFY(start());
         QTRY_COMPARE(tray.registeredItems().size(), 1);
@@ -271,8 +275,7 @@ private Q_SLOTS:
         QVERIFY(m_app.waitForFinished(10000));
         QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_app.exitCode(), 0);
-        QVERIFY(FileBytes::read(AppSupport::fileURL(QStringLiteral("history.json")))
-                        .contains("Hallo vor dem Beenden"));
+        QVERIFY(FileBytes::read(history).contains("Hallo vor dem Beenden"));
     }
 
     void trayIconFollowsTheRecordingState()

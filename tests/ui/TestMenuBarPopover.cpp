@@ -1,4 +1,5 @@
 #include "QuickItems.h"
+#include "ScreenReaderAction.h"
 #include "StillMenuBarSources.h"
 #include "app/MenuBarExtra.h"
 #include "app/SettingsCommand.h"
@@ -8,9 +9,6 @@
 #include "support/SettingsStore.h"
 #include "ui/QmlModule.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,19 +33,6 @@ private:
     std::unique_ptr<UpdaterController> m_updater;
     QStringList m_commands;
     std::unique_ptr<MenuBarExtra> m_extra;
-
-    // Runs the action from another process while this one keeps answering over AT-SPI.
-    static QString press(const QString &name)
-    {
-        QProcess process;
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vexlo-atspi-action"),
-                      {QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
-                       QStringLiteral("--name"), name});
-        QDeadlineTimer deadline(20000);
-        while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(20);
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
 
     QQuickWindow *openedPopover()
     {
@@ -98,13 +83,15 @@ private Q_SLOTS:
     {
         for (const char *key : {"menubar.dashboard", "menubar.quit"}) {
             QVERIFY(openedPopover());
-            QCOMPARE(press(L(QString::fromLatin1(key))), QStringLiteral("push button Press done"));
+            QCOMPARE(ScreenReaderAction::run(L(QString::fromLatin1(key))),
+                     QStringLiteral("push button Press done"));
             QTRY_VERIFY(!m_extra->popover());
         }
         QCOMPARE(m_commands, (QStringList{"dashboard", "quit"}));
         for (const char *key : {"menubar.settings", "menubar.updates"}) {
             QVERIFY(openedPopover());
-            QCOMPARE(press(L(QString::fromLatin1(key))), QStringLiteral("push button Press done"));
+            QCOMPARE(ScreenReaderAction::run(L(QString::fromLatin1(key))),
+                     QStringLiteral("push button Press done"));
             QTRY_VERIFY(!m_extra->popover());
         }
         QTRY_COMPARE(m_updateAnswers, 1);
