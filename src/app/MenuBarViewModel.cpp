@@ -22,7 +22,7 @@ MenuBarViewModel::MenuBarViewModel(Sources sources, SettingsStore &settings, QOb
     : QObject(parent), m_sources(std::make_shared<const Sources>(std::move(sources))),
       m_settings(settings)
 {
-    m_state = m_sources->state();
+    m_state = m_sources->recording.state();
     m_lastTranscript = m_sources->lastTranscript();
     m_microphone = m_sources->microphoneStatus();
     m_readiness = m_sources->parakeetReadiness();
@@ -41,9 +41,7 @@ std::unique_ptr<MenuBarViewModel> MenuBarViewModel::following(RecordingControlle
     const QPointer<PermissionAcquisition> weakPermissions(&permissions);
     const QPointer<ModelReadinessProviding> weakParakeet(&parakeet);
     Sources sources{
-            [weakRecording] {
-                return weakRecording ? weakRecording->state() : RecordingState::idle();
-            },
+            RecordingOperations::following(recording),
             [weakRecording] { return weakRecording ? weakRecording->lastTranscript() : QString(); },
             [weakPermissions] {
                 return weakPermissions ? weakPermissions->microphoneStatus()
@@ -51,10 +49,6 @@ std::unique_ptr<MenuBarViewModel> MenuBarViewModel::following(RecordingControlle
             },
             [weakParakeet] {
                 return weakParakeet ? weakParakeet->modelReadiness() : ModelReadiness();
-            },
-            [weakRecording](std::optional<DictationStyle> style) -> QCoro::Task<> {
-                if (weakRecording)
-                    co_await weakRecording->toggleRecording(style);
             },
             [weakPermissions]() -> QCoro::Task<> {
                 if (weakPermissions)
@@ -202,7 +196,7 @@ void MenuBarViewModel::toggleRecording()
         return;
     // The sources, not the model: the popover going away does not cancel the click.
     MainThreadTask::start([sources = m_sources]() -> QCoro::Task<> {
-        co_await sources->toggleRecording(std::nullopt);
+        co_await sources->recording.toggle(std::nullopt);
     });
 }
 
@@ -216,7 +210,7 @@ void MenuBarViewModel::refresh()
 {
     const bool wasRecordEnabled = isRecordEnabled();
 
-    const RecordingState state = m_sources->state();
+    const RecordingState state = m_sources->recording.state();
     if (state != m_state) {
         m_state = state;
         Q_EMIT stateChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RecordingOperations.h"
 #include "core/shell/AppVersion.h"
 #include "models/DictationStyle.h"
 #include "models/ModelReadiness.h"
@@ -60,11 +61,11 @@ class MenuBarViewModel : public QObject
 public:
     struct Sources
     {
-        std::function<RecordingState()> state;
+        // The state and the toggle.
+        RecordingOperations recording;
         std::function<QString()> lastTranscript;
         std::function<PermissionStatus()> microphoneStatus;
         std::function<ModelReadiness()> parakeetReadiness;
-        std::function<QCoro::Task<>(std::optional<DictationStyle>)> toggleRecording;
         std::function<QCoro::Task<>()> acquireMicrophone;
     };
 

@@ -39,6 +39,10 @@ public:
     // A click on the icon, as a tray host passes it on: the item's Activate at a screen
     // position. It does not wait for an answer, so the icon may live in this process.
     void activate(const QString &item, const QPoint &at) const;
+    // Clicks the entry of the icon's menu (com.canonical.dbusmenu) whose label, without its
+    // mnemonic marks, is `label`, as a panel does when the user picks it; false when there is
+    // no such entry or the click was not taken.
+    bool activateMenuEntry(const QString &item, const QString &label) const;
 
 public Q_SLOTS:
     void RegisterStatusNotifierItem(const QString &service);

@@ -9,23 +9,6 @@ double UiShotRequest::number(const QString &name, double fallback) const
     return ok ? value : fallback;
 }
 
-std::optional<RecordingState> uiShotRecordingState(const QString &name, const QString &message)
-{
-    if (name == QLatin1String("idle"))
-        return RecordingState::idle();
-    if (name == QLatin1String("recording"))
-        return RecordingState::recording(QDateTime::currentDateTime());
-    if (name == QLatin1String("transcribing"))
-        return RecordingState::transcribing();
-    if (name == QLatin1String("processing"))
-        return RecordingState::processing();
-    if (name == QLatin1String("injecting"))
-        return RecordingState::injecting();
-    if (name == QLatin1String("error"))
-        return RecordingState::error(message);
-    return std::nullopt;
-}
-
 QVariantMap UiShotRequest::toVariantMap() const
 {
     QVariantMap map;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "models/RecordingState.h"
 #include "support/Calendar.h"
 
 #include <QDateTime>
@@ -70,10 +69,6 @@ struct UiShotScene
         return kept;
     }
 };
-
-// A dictation state by the name views and --state use ("idle", "recording", "transcribing",
-// "processing", "injecting", "error" showing `message`); none for another name.
-std::optional<RecordingState> uiShotRecordingState(const QString &name, const QString &message);
 
 struct UiShotArgument
 {

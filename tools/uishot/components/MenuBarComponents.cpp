@@ -2,6 +2,7 @@
 // readiness and last transcript stand still; its settings are those of the shot's home (--set).
 // Clicks reach the model but start nothing.
 #include "UiShotComponent.h"
+#include "UiShotRecording.h"
 
 #include "app/MenuBarViewModel.h"
 #include "core/stt/ParakeetModelStore.h"
@@ -44,9 +45,10 @@ std::optional<ModelReadinessStatus> readinessStatus(const QString &name)
 UiShotScene menuBar(const UiShotRequest &request)
 {
     const std::optional<RecordingState> state =
-            uiShotRecordingState(request.state, request.text(QStringLiteral("message")));
+            UiShotRecording::state(request.state, request.text(QStringLiteral("message")));
     if (!state)
-        return UiShotScene::failure(QStringLiteral("No recording state \"%1\"").arg(request.state));
+        return UiShotScene::failure(QStringLiteral("No recording state \"%1\" (%2)")
+                                            .arg(request.state, UiShotRecording::names()));
     const std::optional<PermissionStatus> microphone =
             permission(request.text(QStringLiteral("mic")));
     if (!microphone)
@@ -67,12 +69,13 @@ UiShotScene menuBar(const UiShotRequest &request)
 
     SettingsStore &settings = SettingsStore::standard();
     settings.setValue(QStringLiteral("llm_enabled"), llm == QLatin1String("true"));
+    auto recording = std::make_shared<StandInRecording>();
+    recording->state = *state;
     MenuBarViewModel::Sources sources{
-            [state = *state] { return state; },
+            StandInRecording::operations(recording),
             [transcript = request.text(QStringLiteral("transcript"))] { return transcript; },
             [microphone = *microphone] { return microphone; },
             [parakeet = *parakeet] { return ParakeetModelStore::readinessFor(parakeet); },
-            [](std::optional<DictationStyle>) -> QCoro::Task<> { co_return; },
             []() -> QCoro::Task<> { co_return; },
     };
     UiShotScene scene;
