@@ -1,8 +1,10 @@
 #include "app/MenuBarExtra.h"
 
-#include "app/windows/AppWindow.h"
+#include "app/MenuBarViewModel.h"
 #include "app/SymbolIcon.h"
+#include "app/windows/AppWindow.h"
 #include "app/windows/WindowActivation.h"
+#include "platform/x11/X11WindowOutline.h"
 #include "support/Localization.h"
 #include "support/LocalizationManager.h"
 #include "support/Logging.h"
@@ -18,13 +20,17 @@
 
 Q_LOGGING_CATEGORY(lcMenuBar, "Vexlo.menubar")
 
+namespace {
+constexpr qreal popoverCornerRadius = 8;
+} // namespace
+
 QUrl MenuBarExtra::menuBarView()
 {
     return QUrl(QStringLiteral("qrc:/Vexlo/menubar/MenuBarView.qml"));
 }
 
-MenuBarExtra::MenuBarExtra(Commands commands, QObject *parent)
-    : QObject(parent), m_commands(std::move(commands)),
+MenuBarExtra::MenuBarExtra(Commands commands, MenuBarViewModel &model, QObject *parent)
+    : QObject(parent), m_commands(std::move(commands)), m_model(model),
       m_trayIcon(std::make_unique<QSystemTrayIcon>()), m_menu(std::make_unique<QMenu>())
 {
     setRecordingState(RecordingState::idle());
@@ -34,6 +40,11 @@ MenuBarExtra::MenuBarExtra(Commands commands, QObject *parent)
                 if (reason == QSystemTrayIcon::Trigger)
                     togglePopover();
             });
+    connect(&m_model, &MenuBarViewModel::dashboardRequested, this, &MenuBarExtra::openDashboard);
+    connect(&m_model, &MenuBarViewModel::settingsRequested, this, &MenuBarExtra::openSettings);
+    connect(&m_model, &MenuBarViewModel::updatesRequested, this, &MenuBarExtra::checkForUpdates);
+    connect(&m_model, &MenuBarViewModel::quitRequested, this, &MenuBarExtra::quit);
+    connect(&m_model, &MenuBarViewModel::dismissRequested, this, &MenuBarExtra::closePopover);
     LocalizationManager &localization = LocalizationManager::shared();
     connect(&localization, &LocalizationManager::languageChanged, this, &MenuBarExtra::retranslate);
     connect(&localization, &LocalizationManager::bundleChanged, this, &MenuBarExtra::retranslate);
@@ -96,10 +107,16 @@ void MenuBarExtra::showPopover()
         m_engine = std::make_unique<QQmlEngine>();
         m_popover = std::make_unique<QQuickView>(m_engine.get(), nullptr);
         m_popover->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        m_popover->setTitle(L("Vexlo"));
+        m_popover->setTitle(QStringLiteral("Vexlo Menu"));
         m_popover->setResizeMode(QQuickView::SizeViewToRootObject);
+        // Rounded corners: drawn by the view over a compositor, else cut by the window's shape.
+        // The popover takes the focus (Escape closes it), so it is no floating window.
+        m_popover->setColor(Qt::transparent);
+        new X11WindowOutline(*m_popover, X11WindowOutline::roundedRectangle(popoverCornerRadius));
         QList<QQmlContext::PropertyPair> properties = m_viewEnvironment;
         properties.append({QStringLiteral("menuBar"), QVariant::fromValue<QObject *>(this)});
+        properties.append(
+                {QStringLiteral("menuBarModel"), QVariant::fromValue<QObject *>(&m_model)});
         if (!AppWindow::loadRootView(*m_popover, menuBarView(), properties)) {
             m_popover.reset();
             m_engine.reset();
@@ -136,26 +153,36 @@ void MenuBarExtra::placePopover()
     m_popover->setPosition(frame.topLeft());
 }
 
+void MenuBarExtra::closePopover()
+{
+    if (m_popover)
+        m_popover->hide();
+}
+
 void MenuBarExtra::openDashboard()
 {
+    closePopover();
     if (m_commands.openDashboard)
         m_commands.openDashboard();
 }
 
 void MenuBarExtra::openSettings()
 {
+    closePopover();
     if (m_commands.openSettings)
         m_commands.openSettings();
 }
 
 void MenuBarExtra::checkForUpdates()
 {
+    closePopover();
     if (m_commands.checkForUpdates)
         m_commands.checkForUpdates();
 }
 
 void MenuBarExtra::quit()
 {
+    closePopover();
     if (m_commands.quit)
         m_commands.quit();
 }

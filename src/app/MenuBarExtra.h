@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class MenuBarViewModel;
 class QMenu;
 class QQmlEngine;
 class QQuickView;
@@ -20,7 +21,8 @@ class QSystemTrayIcon;
 // menu offers the same commands. A session without a tray host shows no icon: the application
 // runs on, and the dashboard stays reachable (the first window, a second start).
 //
-// The popover's view reads this object as `menuBar`: `statusSymbol` and the four commands.
+// The popover's view reads the view model as `menuBarModel` (and this object as `menuBar`).
+// The popover goes away on Escape, when it loses activation, and before a footer command runs.
 // Main thread only.
 class MenuBarExtra : public QObject
 {
@@ -38,7 +40,8 @@ public:
 
     static QUrl menuBarView();
 
-    explicit MenuBarExtra(Commands commands, QObject *parent = nullptr);
+    // The model must outlive the extra.
+    MenuBarExtra(Commands commands, MenuBarViewModel &model, QObject *parent = nullptr);
     ~MenuBarExtra() override;
 
     // The shared objects the popover's view reads by name, as the windows' views do.
@@ -60,6 +63,7 @@ public:
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void checkForUpdates();
     Q_INVOKABLE void quit();
+    Q_INVOKABLE void closePopover();
 
 Q_SIGNALS:
     void statusSymbolChanged();
@@ -70,6 +74,7 @@ private:
     void placePopover();
 
     Commands m_commands;
+    MenuBarViewModel &m_model;
     QString m_statusSymbol;
     QList<QQmlContext::PropertyPair> m_viewEnvironment;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;

@@ -5,11 +5,13 @@
 #include "app/AppEnvironment.h"
 #include "app/AppNotifications.h"
 #include "app/MenuBarExtra.h"
+#include "app/MenuBarViewModel.h"
 #include "app/SettingsCommand.h"
 #include "app/SettingsRouter.h"
 #include "app/update/UpdaterController.h"
 #include "app/windows/WindowCoordinator.h"
 #include "core/dictation/RecordingController.h"
+#include "core/stt/SpeechRuntime.h"
 #include "platform/desktop/QuibFontRegistrar.h"
 #include "platform/desktop/SingleInstance.h"
 
@@ -92,11 +94,14 @@ void VexloApp::buildScene()
     commands.openSettings = [this] { m_settingsCommand->trigger(); };
     commands.checkForUpdates = [this] { updaterController().checkForUpdates(); };
     commands.quit = [] { QCoreApplication::quit(); };
-    m_menuBarExtra = std::make_unique<MenuBarExtra>(commands);
+    RecordingController &recording = m_environment->recordingController();
+    m_menuBarModel = MenuBarViewModel::following(
+            recording, m_environment->permissions(),
+            *m_environment->speechRuntime().parakeetModelStore(), m_environment->settings());
+    m_menuBarExtra = std::make_unique<MenuBarExtra>(commands, *m_menuBarModel);
     m_menuBarExtra->setViewEnvironment(m_environment->viewEnvironment());
 
     // The icon follows every state of the dictation.
-    RecordingController &recording = m_environment->recordingController();
     m_menuBarExtra->setRecordingState(recording.state());
     connect(&recording, &RecordingController::stateChanged, m_menuBarExtra.get(),
             [this, &recording] { m_menuBarExtra->setRecordingState(recording.state()); });

@@ -9,6 +9,7 @@
 class AppDelegate;
 class AppEnvironment;
 class MenuBarExtra;
+class MenuBarViewModel;
 class SettingsCommand;
 class SingleInstance;
 class UpdaterController;
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<SingleInstance> m_singleInstance;
     std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<UpdaterController> m_updaterController; // made on first use
+    std::unique_ptr<MenuBarViewModel> m_menuBarModel;
     std::unique_ptr<MenuBarExtra> m_menuBarExtra;
     std::unique_ptr<SettingsCommand> m_settingsCommand;
     std::optional<int> m_exitStatus;

@@ -2,12 +2,16 @@
 #include "BuildConfig.h"
 #include "ChatCompletionsWire.h"
 #include "DesktopWindows.h"
+#include "FakeProgram.h"
 #include "FakeTrayHost.h"
+#include "FileBytes.h"
 #include "LoopbackHttpServer.h"
 #include "SinkMonitor.h"
 #include "TestWindow.h"
 #include "core/shell/AppVersion.h"
 #include "support/AppSupport.h"
+#include "support/Localization.h"
+#include "support/PrivateTemporaryFolder.h"
 #include "support/SettingsStore.h"
 #include "support/StringsTable.h"
 
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -226,6 +231,67 @@ private Q_SLOTS:
         // The window comes back when the application is started again.
         QCOMPARE(startAgain(), 0);
         QTRY_COMPARE(vexloWindows(m_app.processId()).size(), 1);
+    }
+
+    // Quit in the menu-bar popover: the program ends normally, with the history on disk. The
+    // history gets its entry from a recording an earlier run left behind.
+    void quitFromThePopoverEndsTheProgram()
+    {
+        FakeTrayHost tray;
+        QVERIFY(tray.isValid());
+        skipOnboarding();
+        const PrivateTemporaryFolder temporary;
+        QVERIFY(temporary.ensure());
+        const QString leftover = temporary.filePath(QStringLiteral("vexlo-recording-5C6D.wav"));
+        QVERIFY(FileBytes::write(leftover, QByteArray(9000, 'a')));
+        {
+            QFile file(leftover);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+        }
+        FakeProgram whisper(QDir::homePath(), QStringLiteral("whisper-cli"));
+        whisper.setStandardOutput("Hallo vor dem Beenden\n");
+        QVERIFY(whisper.install());
+        SettingsStore(SettingsStore::defaultFilePath())
+                .setValue(QStringLiteral("whisper_cli_path"), whisper.path());
+        const QString history = AppSupport::fileURL(QStringLiteral("history.json"));
+        // The later tests start without a history.
+        const auto removeHistory = qScopeGuard([history] { QFile::remove(history); });
+
+        QVERIFY(start());
+        QTRY_COMPARE(tray.registeredItems().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(whisper.runCount(), 1, 15000);
+        QTest::qWait(300);
+
+        // Activating the icon opens the popover below the pointer; Escape closes it.
+        const QPoint pointer(500, 300);
+        m_desktop.movePointer(pointer);
+        const auto popovers = [this] {
+            return m_desktop.withTitle(QStringLiteral("Vexlo Menu"), m_app.processId());
+        };
+        tray.activate(tray.registeredItems().first(), pointer);
+        QTRY_COMPARE(popovers().size(), 1);
+        const QRect frame = m_desktop.geometry(popovers().first().id);
+        QCOMPARE(frame.width(), 288);
+        QVERIFY2(qAbs(frame.center().x() - pointer.x()) <= 2 && frame.top() > pointer.y(),
+                 qPrintable(QStringLiteral("%1,%2").arg(frame.x()).arg(frame.y())));
+        QTRY_COMPARE(m_desktop.activeWindow(), popovers().first().id);
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY(popovers().isEmpty());
+
+        tray.activate(tray.registeredItems().first(), pointer);
+        const AccessibleControls controls(m_app.processId());
+        const QString quit = L(QStringLiteral("menubar.quit"));
+        QVERIFY(QTest::qWaitFor([&] { return controls.find(quit).has_value(); }, 10000));
+        QCOMPARE(controls.find(quit)->role, QStringLiteral("push button"));
+        QVERIFY(controls.click(quit));
+
+        QVERIFY(m_app.waitForFinished(10000));
+        QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_app.exitCode(), 0);
+        QVERIFY(FileBytes::read(history).contains("Hallo vor dem Beenden"));
     }
 
     void trayIconFollowsTheRecordingState()

@@ -79,6 +79,15 @@ void FakeTrayHost::RegisterStatusNotifierHost(const QString &)
     Q_EMIT StatusNotifierHostRegistered();
 }
 
+void FakeTrayHost::activate(const QString &item, const QPoint &at) const
+{
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+            item.section(QLatin1Char('/'), 0, 0), QStringLiteral("/StatusNotifierItem"),
+            QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
+    activate << at.x() << at.y();
+    m_connection.send(activate);
+}
+
 QVariant FakeTrayHost::itemProperty(const QString &item, const QString &name) const
 {
     QDBusMessage get = QDBusMessage::createMethodCall(

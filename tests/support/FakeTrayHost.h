@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 
 // A system tray host on the session bus, as a desktop panel provides one: the
@@ -35,6 +36,9 @@ public:
     QVariant itemProperty(const QString &item, const QString &name) const;
     // The icon's pixels at every size it offers ("IconPixmap"), one after the other.
     QByteArray iconPixels(const QString &item) const;
+    // A click on the icon, as a tray host passes it on: the item's Activate at a screen
+    // position. It does not wait for an answer, so the icon may live in this process.
+    void activate(const QString &item, const QPoint &at) const;
     // Clicks the entry of the icon's menu (com.canonical.dbusmenu) whose label, without its
     // mnemonic marks, is `label`, as a panel does when the user picks it; false when there is
     // no such entry or the click was not taken.

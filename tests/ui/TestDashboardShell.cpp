@@ -3,6 +3,7 @@
 #include "DesktopWindows.h"
 #include "OnboardingServicesFixture.h"
 #include "QuickItems.h"
+#include "ScreenReaderAction.h"
 #include "app/LiveRecordingPill.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
@@ -13,9 +14,7 @@
 #include "ui/QmlModule.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPointer>
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -86,20 +85,6 @@ private:
     }
 
     void clickAt(const QPoint &point) { QTest::mouseClick(window(), Qt::LeftButton, {}, point); }
-
-    // A screen reader's press, from another process while this one answers over AT-SPI.
-    QString press(const QString &name)
-    {
-        QProcess process;
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vexlo-atspi-action"),
-                      {QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
-                       QStringLiteral("--name"), name});
-        QDeadlineTimer deadline(20000);
-        while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(20);
-        QCoreApplication::processEvents();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -222,7 +207,7 @@ private Q_SLOTS:
         // The panel lies over the item; a screen reader reaches it all the same.
         QuickItems::click(window(), navItem(DashboardSection::history));
         QTest::mouseMove(window(), overRow);
-        QCOMPARE(press(::label(DashboardSection::milestones)),
+        QCOMPARE(ScreenReaderAction::run(::label(DashboardSection::milestones)),
                  QStringLiteral("push button Press done"));
         QTest::qWait(100);
         QVERIFY(overlayShown());

@@ -1,7 +1,9 @@
 #include "LogCapture.h"
 #include "QuickItems.h"
+#include "StillMenuBarSources.h"
 #include "app/MenuBarExtra.h"
 #include "app/SymbolIcon.h"
+#include "support/SettingsStore.h"
 #include "ui/QmlModule.h"
 
 #include <QMenu>
@@ -26,6 +28,9 @@ class TestMenuBarExtra : public QObject
 
 private:
     QStringList m_commands;
+    SettingsStore m_settings;
+    StillMenuBarSources m_still;
+    MenuBarViewModel m_model{m_still.sources(), m_settings};
 
     MenuBarExtra::Commands recordingCommands()
     {
@@ -56,7 +61,7 @@ private Q_SLOTS:
     {
         QFETCH(RecordingState, state);
         QFETCH(QString, symbol);
-        MenuBarExtra extra(recordingCommands());
+        MenuBarExtra extra(recordingCommands(), m_model);
         QCOMPARE(extra.statusSymbol(), QStringLiteral("mic"));
         const QImage idle = drawn(extra.trayIcon().icon());
         QCOMPARE(idle, drawn(SymbolIcon::icon(QStringLiteral("mic"))));
@@ -98,7 +103,7 @@ private Q_SLOTS:
         // The test session's window manager has no tray, as many X11 sessions do not.
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         LogCapture log;
-        MenuBarExtra extra(recordingCommands());
+        MenuBarExtra extra(recordingCommands(), m_model);
         extra.show();
         QVERIFY(log.contains(QStringLiteral("[Vexlo.menubar] This session has no system tray; the "
                                             "menu-bar icon is not shown")));
@@ -118,8 +123,9 @@ private Q_SLOTS:
 
     void popoverHostsTheMenuBarView()
     {
-        MenuBarExtra extra(recordingCommands());
-        extra.setRecordingState(RecordingState::transcribing());
+        MenuBarExtra extra(recordingCommands(), m_model);
+        m_still.state = RecordingState::transcribing();
+        m_model.refresh();
         QVERIFY(!extra.popover());
         extra.togglePopover();
         QQuickWindow *popover = extra.popover();
@@ -137,14 +143,21 @@ private Q_SLOTS:
         QVERIFY(image != items.end());
         QCOMPARE((*image)->property("status").toInt(), 1); // Image.Ready
 
-        for (const char *item : {"dashboardItem", "settingsItem", "updatesItem", "quitItem"})
+        // Each footer command puts the popover away first.
+        for (const char *item : {"dashboardItem", "settingsItem", "updatesItem", "quitItem"}) {
+            if (!extra.popover())
+                extra.togglePopover();
+            QVERIFY(QTest::qWaitForWindowExposed(popover));
             QVERIFY(QuickItems::click(popover, QLatin1String(item)));
+            QVERIFY(!extra.popover());
+        }
         QCOMPARE(m_commands, (QStringList{"dashboard", "settings", "updates", "quit"}));
 
         extra.togglePopover();
+        QCOMPARE(extra.popover(), popover);
+        extra.togglePopover();
         QVERIFY(!extra.popover());
         extra.togglePopover();
-        QCOMPARE(extra.popover(), popover);
         QVERIFY(QTest::qWaitForWindowActive(popover));
         // Turning to another window puts it away.
         QWindow other;

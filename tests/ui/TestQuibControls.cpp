@@ -1,9 +1,7 @@
 #include "QuickItems.h"
+#include "ScreenReaderAction.h"
 #include "ui/QmlModule.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -25,8 +23,6 @@ private Q_SLOTS:
     void disabledButtonIgnoresThePress();
 
 private:
-    // Runs the action from another process while this one keeps answering over AT-SPI.
-    QString perform(const QString &name, const QString &action);
     QQuickItem *item(const char *objectName) { return QuickItems::find(m_view.get(), objectName); }
 
     std::unique_ptr<QQmlEngine> m_engine;
@@ -80,20 +76,6 @@ void TestQuibControls::init()
         m_root->setProperty(counter, 0);
 }
 
-QString TestQuibControls::perform(const QString &name, const QString &action)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vexlo-atspi-action"),
-                  {QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
-                   QStringLiteral("--name"), name, QStringLiteral("--action"), action});
-    // Our own event loop answers the other process's calls while it runs.
-    QDeadlineTimer deadline(20000);
-    while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
-        QTest::qWait(20);
-    QCoreApplication::processEvents();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 void TestQuibControls::actionsDoWhatAClickDoes_data()
 {
     QTest::addColumn<QString>("name");
@@ -133,7 +115,7 @@ void TestQuibControls::actionsDoWhatAClickDoes()
 
     if (QQuickItem *toggle = item("clean"))
         toggle->setProperty("checked", false);
-    QCOMPARE(perform(name, action), reply);
+    QCOMPARE(ScreenReaderAction::run(name, action), reply);
     QTRY_COMPARE(m_root->property(counter.toUtf8().constData()).toInt(), 1);
     if (counter == QLatin1String("toggledOn"))
         QCOMPARE(item("clean")->property("checked").toBool(), true);
@@ -141,7 +123,7 @@ void TestQuibControls::actionsDoWhatAClickDoes()
 
 void TestQuibControls::disabledButtonIgnoresThePress()
 {
-    perform(QStringLiteral("Löschen"), QStringLiteral("Press"));
+    ScreenReaderAction::run(QStringLiteral("Löschen"), QStringLiteral("Press"));
     QTest::qWait(100);
     QCOMPARE(m_root->property("saved").toInt(), 0);
 }

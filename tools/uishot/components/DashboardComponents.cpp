@@ -19,15 +19,6 @@
 
 namespace {
 
-template<typename Object>
-Object *keep(UiShotScene &scene, const QString &name, std::unique_ptr<Object> object)
-{
-    Object *kept = object.get();
-    scene.properties.insert(name, QVariant::fromValue<QObject *>(kept));
-    scene.objects.push_back(std::move(object));
-    return kept;
-}
-
 UiShotScene dashboard(const UiShotRequest &request)
 {
     if (!fromRawValue<DashboardSection>(request.text(QStringLiteral("page"))))
@@ -56,20 +47,21 @@ UiShotScene dashboard(const UiShotRequest &request)
     SettingsStore &settings = SettingsStore::standard();
     // Read by the dictionary for the whole shot.
     static const DictationSettings dictationSettings(settings);
-    keep(scene, QStringLiteral("transcriptionStore"),
-         std::make_unique<TranscriptionStore>(std::nullopt, request.clock(), request.calendar()));
-    keep(scene, QStringLiteral("dictionaryStore"),
-         std::make_unique<DictionaryStore>(dictationSettings));
-    keep(scene, QStringLiteral("scratchpadStore"), std::make_unique<ScratchpadStore>(settings));
+    scene.keep(QStringLiteral("transcriptionStore"),
+               std::make_unique<TranscriptionStore>(std::nullopt, request.clock(),
+                                                    request.calendar()));
+    scene.keep(QStringLiteral("dictionaryStore"),
+               std::make_unique<DictionaryStore>(dictationSettings));
+    scene.keep(QStringLiteral("scratchpadStore"), std::make_unique<ScratchpadStore>(settings));
     SettingsRouter *router =
-            keep(scene, QStringLiteral("settingsRouter"), std::make_unique<SettingsRouter>());
+            scene.keep(QStringLiteral("settingsRouter"), std::make_unique<SettingsRouter>());
     if (section)
         router->setPendingSection(SettingsRouter::SectionRequest::make(*section));
     // Clicks reach it but start nothing.
     auto recording = std::make_shared<StandInRecording>();
     recording->state = *state;
-    keep(scene, QStringLiteral("recordingPill"),
-         std::make_unique<LiveRecordingPill>(StandInRecording::operations(recording)));
+    scene.keep(QStringLiteral("recordingPill"),
+               std::make_unique<LiveRecordingPill>(StandInRecording::operations(recording)));
 
     scene.qml = R"(
 import QtQuick

@@ -12,17 +12,6 @@
 #include <QJSValue>
 #include <QStandardPaths>
 
-namespace {
-
-template<typename Object>
-void keep(UiShotScene &scene, const QString &name, std::unique_ptr<Object> object)
-{
-    scene.properties.insert(name, QVariant::fromValue<QObject *>(object.get()));
-    scene.objects.push_back(std::move(object));
-}
-
-} // namespace
-
 void UiShotFilePicker::pick(const QVariantMap &, const QJSValue &done)
 {
     QJSValue callback = done;
@@ -56,7 +45,7 @@ std::optional<QString> SettingsEnvironment::add(UiShotScene &scene, const UiShot
     adapter.accessibilityStatus = [status = *accessibility] { return status; };
     adapter.requestAccessibility = [] { return false; };
     adapter.openSettings = [](PermissionKind) {};
-    keep(scene, QStringLiteral("permissions"), std::make_unique<PermissionAcquisition>(adapter));
+    scene.keep(QStringLiteral("permissions"), std::make_unique<PermissionAcquisition>(adapter));
 
     SettingsStore &settings = SettingsStore::standard();
     // Nothing answers there: a shot never downloads.
@@ -67,18 +56,20 @@ std::optional<QString> SettingsEnvironment::add(UiShotScene &scene, const UiShot
     SpeechRuntime::Parts parts;
     parts.groqSTTReadinessStore =
             std::make_unique<GroqSTTReadinessStore>([]() -> QCoro::Task<bool> { co_return false; });
-    keep(scene, QStringLiteral("speechRuntime"),
-         std::make_unique<SpeechRuntime>(SpeechSettings(settings), std::move(cliStore),
-                                         WhisperCppSpeechEngines::standard(), std::move(parts)));
+    scene.keep(QStringLiteral("speechRuntime"),
+               std::make_unique<SpeechRuntime>(SpeechSettings(settings), std::move(cliStore),
+                                               WhisperCppSpeechEngines::standard(),
+                                               std::move(parts)));
 
-    keep(scene, QStringLiteral("loginItem"),
-         std::make_unique<LoginItemSwitch>(
-                 std::make_shared<XdgAutostartEntry>(
-                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                 + QStringLiteral("/autostart"),
-                         QCoreApplication::applicationFilePath()),
-                 settings));
-    keep(scene, QStringLiteral("filePicker"),
-         std::make_unique<UiShotFilePicker>(request.text(QStringLiteral("pick"))));
+    scene.keep(
+            QStringLiteral("loginItem"),
+            std::make_unique<LoginItemSwitch>(
+                    std::make_shared<XdgAutostartEntry>(
+                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                    + QStringLiteral("/autostart"),
+                            QCoreApplication::applicationFilePath()),
+                    settings));
+    scene.keep(QStringLiteral("filePicker"),
+               std::make_unique<UiShotFilePicker>(request.text(QStringLiteral("pick"))));
     return std::nullopt;
 }
