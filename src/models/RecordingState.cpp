@@ -33,3 +33,22 @@ QString RecordingState::statusIcon() const
     }
     return QStringLiteral("mic");
 }
+
+QString RecordingState::name() const
+{
+    switch (m_kind) {
+    case Kind::recording:
+        return QStringLiteral("recording");
+    case Kind::error:
+        return QStringLiteral("error");
+    case Kind::idle:
+        break;
+    case Kind::transcribing:
+        return QStringLiteral("transcribing");
+    case Kind::processing:
+        return QStringLiteral("processing");
+    case Kind::injecting:
+        return QStringLiteral("injecting");
+    }
+    return QStringLiteral("idle");
+}

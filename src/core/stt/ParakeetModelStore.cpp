@@ -22,7 +22,12 @@ ParakeetModelStore::~ParakeetModelStore() = default;
 
 ModelReadiness ParakeetModelStore::readiness() const
 {
-    return ModelReadiness(m_status, label(m_status), detail(m_status));
+    return readinessFor(m_status);
+}
+
+ModelReadiness ParakeetModelStore::readinessFor(const ModelReadinessStatus &status)
+{
+    return ModelReadiness(status, label(status), detail(status));
 }
 
 void ParakeetModelStore::refreshFromCache()

@@ -38,6 +38,8 @@ public:
 
     ModelReadinessStatus status() const { return m_status; }
     ModelReadiness readiness() const;
+    // The readiness the store shows for that status, texts in the application language.
+    static ModelReadiness readinessFor(const ModelReadinessStatus &status);
     ModelReadiness modelReadiness() const override { return readiness(); }
     bool isPrewarming() const { return m_prewarmTask.has_value(); }
 

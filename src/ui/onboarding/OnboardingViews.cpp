@@ -2,6 +2,7 @@
 
 #include "ui/onboarding/OnboardingPalette.h"
 #include "ui/onboarding/OnboardingTitleText.h"
+#include "ui/onboarding/PermissionRequests.h"
 
 #include <QQmlEngine>
 #include <QUrl>
@@ -34,6 +35,14 @@ constexpr const char *qmlComponents[] = {
         "FeatureArt",
         "HeroPane",
         "TextBlock",
+        "OnboardingSpinner",
+        "OnboardingLanguagePicker",
+        "MicPermissionArt",
+        "A11yPermissionArt",
+        "HotkeyArt",
+        "ProgressBar",
+        "ParakeetArt",
+        "TryItArt",
 };
 
 } // namespace
@@ -42,6 +51,7 @@ void OnboardingViews::registerTypes()
 {
     OnboardingPalette::registerSingleton();
     OnboardingTitleText::registerSingleton();
+    PermissionRequests::registerType();
     for (const char *name : qmlComponents) {
         const QUrl url(QStringLiteral("qrc:/Vexlo/onboarding/%1.qml").arg(QLatin1String(name)));
         qmlRegisterType(url, "Vexlo", 1, 0, name);
