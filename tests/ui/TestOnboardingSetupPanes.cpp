@@ -62,8 +62,7 @@ struct AnsweringSystem
         adapter.microphoneStatus = [this] { return microphone; };
         adapter.requestMicrophone = [this]() -> QCoro::Task<bool> {
             ++microphoneRequests;
-            if (microphoneAnswer)
-                microphone = PermissionStatus::granted;
+            microphone = microphoneAnswer ? PermissionStatus::granted : PermissionStatus::denied;
             co_return microphoneAnswer;
         };
         adapter.accessibilityStatus = [this] { return accessibility; };
@@ -96,20 +95,20 @@ bool shown(QuickScene &scene, const QString &objectName)
     return item && item->isVisible();
 }
 
-// The shown pane of that type over `controller`, in a window of its own on the display.
-QQuickItem *showPane(QuickScene &scene, const char *type)
+// The shown pane of that type, over `testController` unless `overController` is false, in an
+// active window of its own on the display.
+QQuickItem *showPane(QuickScene &scene, const char *type, bool overController = true)
 {
-    QQuickItem *root =
-            scene.load(QByteArray("import QtQuick\nimport Vexlo\nRectangle {\n"
-                                  "    width: 500; height: 420; color: Quib.surfaceBackground\n"
-                                  "    ")
-                       + type
-                       + " { objectName: \"pane\"; anchors.centerIn: parent; "
-                         "controller: testController }\n}\n");
+    QQuickItem *root = scene.load(
+            QByteArray("import QtQuick\nimport Vexlo\nRectangle {\n"
+                       "    width: 500; height: 420; color: Quib.surfaceBackground\n    ")
+            + type + " { objectName: \"pane\"; anchors.centerIn: parent"
+            + (overController ? "; controller: testController }\n}\n" : " }\n}\n"));
     if (!root || !scene.place(true))
         return nullptr;
     scene.window()->requestActivate();
-    QTest::qWaitForWindowActive(scene.window());
+    if (!QTest::qWaitForWindowActive(scene.window()))
+        return nullptr;
     return scene.find(QStringLiteral("pane"));
 }
 
@@ -228,8 +227,7 @@ void TestOnboardingSetupPanes::recordedShortcutShowsAtOnce()
     scene.setContextProperty(QStringLiteral("keyEquivalentRegistry"), objectValue(&keyEquivalents));
     scene.setContextProperty(QStringLiteral("systemBeeper"), objectValue(&beeper));
     scene.setContextProperty(QStringLiteral("shortcutTitles"), objectValue(&titles));
-    scene.setContextProperty(QStringLiteral("testController"), QVariant());
-    QVERIFY2(showPane(scene, "HotkeyArt"), qPrintable(scene.errorString()));
+    QVERIFY2(showPane(scene, "HotkeyArt", false), qPrintable(scene.errorString()));
     const auto caps = [&scene] {
         QStringList texts;
         for (QQuickItem *cap : scene.findAll(QStringLiteral("keycap")))
@@ -344,7 +342,8 @@ void TestOnboardingSetupPanes::tryItFollowsTheRecordingState()
     check({idle, false, L("onboarding.tryit.chip.ready")});
 
     // Typed text makes the idle chip the inserted one, and survives a failed dictation.
-    QTest::keyClicks(scene.window(), QStringLiteral("ab"));
+    QTest::keyClick(scene.window(), Qt::Key_A);
+    QTest::keyClick(scene.window(), Qt::Key_B);
     QCOMPARE(field->property("text").toString(), QStringLiteral("ab"));
     QVERIFY(!shown(scene, QStringLiteral("tryPlaceholder")));
     QCOMPARE(textOf(scene, QStringLiteral("stateChipText")), L("onboarding.tryit.chip.inserted"));
@@ -388,7 +387,16 @@ Rectangle {
     QCOMPARE(settings.storedValue(QStringLiteral("app_language")).toString(), QStringLiteral("fr"));
     QCOMPARE(textOf(scene, QStringLiteral("languagePickerText")), QStringLiteral("Français"));
     QCOMPARE(textOf(scene, QStringLiteral("sample")), QStringLiteral("ou appuie sur"));
-    QVERIFY(scene.find(QStringLiteral("languageEntry_fr"))->property("ticked").toBool());
+    // Open again: the tick has moved. The entries live in the window's overlay while open.
+    QuickItems::click(scene.window(), QStringLiteral("languagePicker"));
+    QTRY_VERIFY(scene.find(QStringLiteral("languagePicker"))->property("menuOpen").toBool());
+    for (const QString &language : {QStringLiteral("fr"), QStringLiteral("system")}) {
+        QQuickItem *entry = QuickItems::find(scene.window(), "languageEntry_" + language);
+        QVERIFY(entry);
+        QCOMPARE(entry->property("ticked").toBool(), language == QLatin1String("fr"));
+    }
+    QuickItems::click(scene.window(), QStringLiteral("languagePicker"));
+    QTRY_VERIFY(!scene.find(QStringLiteral("languagePicker"))->property("menuOpen").toBool());
     QCOMPARE(scene.find(QStringLiteral("languagePicker"))->property("chosen").toString(),
              QStringLiteral("fr"));
 

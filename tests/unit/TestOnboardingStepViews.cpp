@@ -225,7 +225,7 @@ void TestOnboardingStepViews::parakeetStates()
         QVERIFY(!shot.hasItem(QStringLiteral("badgeSpinner")));
     }
     QCOMPARE(shown(shot, QStringLiteral("progressBar")), bar);
-    for (const QString name : {QStringLiteral("loadButton"), QStringLiteral("retryButton")})
+    for (const QString &name : {QStringLiteral("loadButton"), QStringLiteral("retryButton")})
         QCOMPARE(shot.hasItem(name), name == button);
     if (!detail.isEmpty()) {
         QCOMPARE(text(shot, QStringLiteral("detailText")), detail);
@@ -395,8 +395,9 @@ void TestOnboardingStepViews::languageCapsule()
     QCOMPARE(text(shot, QStringLiteral("languagePickerText")), capsule);
     QCOMPARE(all(shot, QStringLiteral("languageEntry_system")).size(), 1);
     // Nothing chosen: the system entry carries the tick, and only it.
-    for (const QString language : {"system", "de", "en", "sl", "es", "fr", "it", "hr"})
-        QCOMPARE(shown(shot, "languageTick_" + language), language == QLatin1String("system"));
+    for (const char *language : {"system", "de", "en", "sl", "es", "fr", "it", "hr"})
+        QCOMPARE(shown(shot, QStringLiteral("languageTick_") + QLatin1String(language)),
+                 QLatin1String(language) == QLatin1String("system"));
     QStringList entries;
     for (const QJsonValue &value : shot.items) {
         const QString name = value.toObject().value(QStringLiteral("objectName")).toString();

@@ -237,7 +237,9 @@ int render(const UiShotComponent &component, const UiShotRequest &request,
         return fail(exitFailed, QStringLiteral("Could not write \"%1\"").arg(options.out));
     if (!options.dump.isEmpty()) {
         QFile dump(options.dump);
-        const QByteArray json = QJsonDocument(UiShotDump::items(root)).toJson();
+        // From the window's content item: open popups live in its overlay, beside the root.
+        const QByteArray json =
+                QJsonDocument(UiShotDump::items(shot.window.contentItem())).toJson();
         if (!dump.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || dump.write(json) != json.size())
             return fail(exitFailed, QStringLiteral("Could not write \"%1\"").arg(options.dump));

@@ -89,6 +89,8 @@ QuibButton {
         objectName: "languageMenu"
         y: picker.height + 4
         padding: 5
+        // A press on the capsule is its own click: it closes the open menu.
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
         implicitWidth: entries.implicitWidth + leftPadding + rightPadding
         implicitHeight: entries.implicitHeight + topPadding + bottomPadding
 
