@@ -38,11 +38,15 @@ public:
     Kind kind() const { return m_kind; }
     QDateTime startedAt() const { return m_startedAt; }
     QString message() const { return m_message; }
-    // "recording", "error", "idle", "transcribing", "processing", "injecting".
+    // kindName() of the case.
     QString name() const;
 
     // A dictation is on its way: recording, transcribing, processing or injecting.
     bool isUnderWay() const;
+
+    // The case in lower case: "recording", "error", "idle", "transcribing", "processing",
+    // "injecting" (for logs and views).
+    static QString kindName(Kind kind);
 
     // The icon name status views draw: "mic", "mic.fill", "waveform", "sparkles",
     // "checkmark.circle", "exclamationmark.triangle".

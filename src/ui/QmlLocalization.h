@@ -2,6 +2,7 @@
 
 #include <QJSValue>
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 
 class LocalizationManager;
@@ -14,8 +15,10 @@ class QJSEngine;
 //
 // Reading Loc.L makes a binding depend on the interface language, so every text re-renders when
 // the language changes. Loc.language is the chosen language's raw value ("system", "de", …);
-// assigning it stores the choice. Loc.effectiveLanguage is the language in use, never "system": for
-// system the desktop's first supported language, else "de".
+// assigning it stores the choice. Loc.languages lists every raw value in menu order, and
+// Loc.ownName(code) gives a language's name in itself ("" for "system"). Loc.effectiveLanguage is
+// the language in use, never "system": for system the desktop's first supported language, else
+// "de".
 class QmlLocalization : public QObject
 {
     Q_OBJECT
@@ -23,6 +26,7 @@ class QmlLocalization : public QObject
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY revisionChanged)
     Q_PROPERTY(QString effectiveLanguage READ effectiveLanguage NOTIFY revisionChanged)
+    Q_PROPERTY(QStringList languages READ languages CONSTANT)
 
 public:
     QmlLocalization(LocalizationManager &manager, QJSEngine &engine, QObject *parent = nullptr);
@@ -33,11 +37,14 @@ public:
     // The key's text with the arguments (texts and numbers), as L() gives it in C++.
     Q_INVOKABLE QString text(const QString &key, const QVariantList &arguments = {}) const;
 
+    Q_INVOKABLE QString ownName(const QString &language) const;
+
     QJSValue lookUp() const { return m_lookUp; }
     int revision() const { return m_revision; }
     QString language() const;
     void setLanguage(const QString &language);
     QString effectiveLanguage() const;
+    QStringList languages() const;
 
 Q_SIGNALS:
     void revisionChanged();

@@ -32,22 +32,6 @@ private Q_SLOTS:
 
 namespace {
 
-QString hex(const QColor &colour)
-{
-    return colour.name(QColor::HexArgb).toUpper();
-}
-
-QList<QJsonObject> all(const UiShot::Result &shot, const QString &objectName)
-{
-    QList<QJsonObject> found;
-    for (const QJsonValue &value : shot.items) {
-        const QJsonObject item = value.toObject();
-        if (item.value(QStringLiteral("objectName")).toString() == objectName)
-            found.append(item);
-    }
-    return found;
-}
-
 bool shown(const UiShot::Result &shot, const QString &objectName)
 {
     return shot.item(objectName).value(QStringLiteral("visible")).toBool();
@@ -105,9 +89,9 @@ void TestOnboardingStepViews::permissionChips()
     const QColor foreground =
             kind == QLatin1String("ok") ? Quib::brandBright() : Quib::textTertiary();
     QCOMPARE(shot.item(QStringLiteral("micChipText")).value(QStringLiteral("color")).toString(),
-             hex(foreground));
+             UiShot::colourName(foreground));
     QCOMPARE(shot.item(QStringLiteral("micChipSymbol")).value(QStringLiteral("color")).toString(),
-             hex(foreground));
+             UiShot::colourName(foreground));
     Q_UNUSED(symbol);
     // The allow button is a control in every state; deny is a drawing.
     QVERIFY(shot.item(QStringLiteral("micAllow")).value(QStringLiteral("enabled")).toBool());
@@ -137,7 +121,8 @@ void TestOnboardingStepViews::accessibilityRow()
     QCOMPARE(shot.exitCode, 0);
     QCOMPARE(shot.item(QStringLiteral("a11yRow")).value(QStringLiteral("enabled")).toBool(), !on);
     QCOMPARE(shot.item(QStringLiteral("toggleTrack")).value(QStringLiteral("color")).toString(),
-             on ? hex(Quib::brandPrimary()) : hex(QColor::fromRgbF(1, 1, 1, 0.16)));
+             on ? UiShot::colourName(Quib::brandPrimary())
+                : UiShot::colourName(QColor::fromRgbF(1, 1, 1, 0.16)));
     const QJsonObject row = shot.item(QStringLiteral("a11yRow"));
     const QJsonObject knob = shot.item(QStringLiteral("toggleKnob"));
     const double knobRight = knob.value(QStringLiteral("x")).toDouble() + 18;
@@ -170,7 +155,7 @@ void TestOnboardingStepViews::hotkeyCaps()
                    {QStringLiteral("--set"), "shortcut_dictationPrimary=" + stored});
     QCOMPARE(shot.exitCode, 0);
     QStringList drawn;
-    for (const QJsonObject &cap : all(shot, QStringLiteral("keycapText")))
+    for (const QJsonObject &cap : shot.all(QStringLiteral("keycapText")))
         drawn.append(cap.value(QStringLiteral("text")).toString());
     QCOMPARE(drawn, caps);
     QVERIFY(shot.hasItem(QStringLiteral("hotkeyRecorder")));
@@ -235,7 +220,8 @@ void TestOnboardingStepViews::parakeetStates()
         QVERIFY(!text(shot, QStringLiteral("detailText")).isEmpty());
     }
     QCOMPARE(shot.item(QStringLiteral("modelCardOutline")).value(QStringLiteral("color")),
-             brandOutline ? hex(Quib::brandMuted()) : hex(Quib::strokeHairline()));
+             brandOutline ? UiShot::colourName(Quib::brandMuted())
+                          : UiShot::colourName(Quib::strokeHairline()));
 }
 
 void TestOnboardingStepViews::percentages_data()
@@ -393,7 +379,7 @@ void TestOnboardingStepViews::languageCapsule()
     qputenv("LANGUAGE", saved);
     QCOMPARE(shot.exitCode, 0);
     QCOMPARE(text(shot, QStringLiteral("languagePickerText")), capsule);
-    QCOMPARE(all(shot, QStringLiteral("languageEntry_system")).size(), 1);
+    QCOMPARE(shot.all(QStringLiteral("languageEntry_system")).size(), 1);
     // Nothing chosen: the system entry carries the tick, and only it.
     for (const char *language : {"system", "de", "en", "sl", "es", "fr", "it", "hr"})
         QCOMPARE(shown(shot, QStringLiteral("languageTick_") + QLatin1String(language)),

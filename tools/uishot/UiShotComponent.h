@@ -58,6 +58,16 @@ struct UiShotScene
     std::function<QString(QQuickWindow &window, QQuickItem &root)> act = {};
 
     static UiShotScene failure(const QString &error);
+
+    // Owns the object for the shot and lets the QML see it by that name.
+    template<typename Object>
+    Object *keep(const QString &name, std::unique_ptr<Object> object)
+    {
+        Object *kept = object.get();
+        properties.insert(name, QVariant::fromValue<QObject *>(kept));
+        objects.push_back(std::move(object));
+        return kept;
+    }
 };
 
 struct UiShotArgument

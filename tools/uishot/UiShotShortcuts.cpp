@@ -22,15 +22,6 @@ public:
     void ungrab(const KeyboardShortcut &) override { }
 };
 
-template<typename Object>
-Object *keep(UiShotScene &scene, const QString &name, std::unique_ptr<Object> object)
-{
-    Object *kept = object.get();
-    scene.properties.insert(name, QVariant::fromValue<QObject *>(kept));
-    scene.objects.push_back(std::move(object));
-    return kept;
-}
-
 } // namespace
 
 GlobalShortcuts &addShortcutObjects(UiShotScene &scene)
@@ -42,9 +33,9 @@ GlobalShortcuts &addShortcutObjects(UiShotScene &scene)
     DictationShortcuts::declareAll(*library);
     GlobalShortcuts &shortcuts = *library;
     // The scene's objects go first to last: the library, last, outlives what reads it.
-    keep(scene, QStringLiteral("keyEquivalentRegistry"), std::make_unique<KeyEquivalentRegistry>());
-    keep(scene, QStringLiteral("systemBeeper"), std::make_unique<CountingBeeper>());
-    keep(scene, QStringLiteral("shortcutTitles"), std::make_unique<ShortcutTitles>(shortcuts));
-    keep(scene, QStringLiteral("globalShortcuts"), std::move(library));
+    scene.keep(QStringLiteral("keyEquivalentRegistry"), std::make_unique<KeyEquivalentRegistry>());
+    scene.keep(QStringLiteral("systemBeeper"), std::make_unique<CountingBeeper>());
+    scene.keep(QStringLiteral("shortcutTitles"), std::make_unique<ShortcutTitles>(shortcuts));
+    scene.keep(QStringLiteral("globalShortcuts"), std::move(library));
     return shortcuts;
 }

@@ -14,14 +14,14 @@ Column {
     // The window's OnboardingController, or anything with its `permissions`.
     property var controller
 
-    readonly property bool granted: requests.accessibilityStatus === "granted"
+    readonly property bool granted: requests.accessibility === "granted"
 
     width: 300
     spacing: 14
 
-    PermissionRequests {
+    PermissionsFace {
         id: requests
-        acquisition: art.controller ? art.controller.permissions : null
+        permissions: art.controller ? art.controller.permissions : null
     }
 
     OnboardingEyebrow {

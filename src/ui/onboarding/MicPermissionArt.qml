@@ -12,15 +12,15 @@ Column {
     // The window's OnboardingController, or anything with its `permissions`.
     property var controller
 
-    readonly property string status: requests.microphoneStatus
+    readonly property string status: requests.microphone
     readonly property bool granted: status === "granted"
     readonly property bool denied: status === "denied" || status === "restricted"
 
     spacing: 18
 
-    PermissionRequests {
+    PermissionsFace {
         id: requests
-        acquisition: art.controller ? art.controller.permissions : null
+        permissions: art.controller ? art.controller.permissions : null
     }
 
     Item {

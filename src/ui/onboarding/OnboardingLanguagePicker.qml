@@ -1,7 +1,8 @@
 // The language capsule at the leading end of the onboarding's top bar: a globe, the name of the
 // language in use and a chevron. A click opens the list of the application languages, the system
 // entry first, a check mark at the chosen one; choosing an entry switches the whole application
-// at once through Loc.language.
+// at once through Loc.language. The seven names are the languages' own, the same in every
+// language.
 //
 //     OnboardingLanguagePicker { }
 import QtQuick
@@ -11,24 +12,13 @@ import Vexlo
 QuibButton {
     id: picker
 
-    // In menu order; the seven names are the languages' own, the same in every language.
-    readonly property var languages: ["system", "de", "en", "sl", "es", "fr", "it", "hr"]
-    readonly property var ownNames: ({
-            "de": "Deutsch",
-            "en": "English",
-            "sl": "Slovenščina",
-            "es": "Español",
-            "fr": "Français",
-            "it": "Italiano",
-            "hr": "Hrvatski"
-        })
     // An unknown stored text reads as "system" already.
     readonly property string chosen: Loc.language
     readonly property string effective: Loc.effectiveLanguage
     readonly property alias menuOpen: menu.opened
 
     function label(language) {
-        return language === "system" ? Loc.L("settings.language.system") : ownNames[language]
+        return language === "system" ? Loc.L("settings.language.system") : Loc.ownName(language)
     }
 
     function choose(language) {
@@ -37,7 +27,7 @@ QuibButton {
     }
 
     objectName: "languagePicker"
-    text: ownNames[effective] || ""
+    text: Loc.ownName(effective)
     leftPadding: 10
     rightPadding: 10
     topPadding: 0
@@ -109,7 +99,7 @@ QuibButton {
 
             Repeater {
                 id: entryRepeater
-                model: picker.languages
+                model: Loc.languages
 
                 QuibButton {
                     id: entry

@@ -2,7 +2,6 @@
 
 #include "ui/onboarding/OnboardingPalette.h"
 #include "ui/onboarding/OnboardingTitleText.h"
-#include "ui/onboarding/PermissionRequests.h"
 
 #include <QQmlEngine>
 #include <QUrl>
@@ -51,7 +50,6 @@ void OnboardingViews::registerTypes()
 {
     OnboardingPalette::registerSingleton();
     OnboardingTitleText::registerSingleton();
-    PermissionRequests::registerType();
     for (const char *name : qmlComponents) {
         const QUrl url(QStringLiteral("qrc:/Vexlo/onboarding/%1.qml").arg(QLatin1String(name)));
         qmlRegisterType(url, "Vexlo", 1, 0, name);

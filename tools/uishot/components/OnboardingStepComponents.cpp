@@ -3,6 +3,7 @@
 // with fixed answers, a model store and a recording controller that stand in one state.
 #include "UiShotComponent.h"
 #include "UiShotInput.h"
+#include "UiShotRecording.h"
 #include "UiShotShortcuts.h"
 
 #include "core/stt/ParakeetModelStore.h"
@@ -10,7 +11,6 @@
 #include "models/RecordingState.h"
 #include "permissions/PermissionAcquisition.h"
 
-#include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -185,22 +185,13 @@ UiShotScene parakeet(const UiShotRequest &request)
     return scene;
 }
 
-// "idle", "recording", "transcribing", "processing", "injecting", "error:message".
+// "error:<message>" carries its message; the other names are UiShotRecording's.
 std::optional<RecordingState> recordingState(const QString &text)
 {
-    if (text == QLatin1String("idle"))
-        return RecordingState::idle();
-    if (text == QLatin1String("recording"))
-        return RecordingState::recording(QDateTime::currentDateTime());
-    if (text == QLatin1String("transcribing"))
-        return RecordingState::transcribing();
-    if (text == QLatin1String("processing"))
-        return RecordingState::processing();
-    if (text == QLatin1String("injecting"))
-        return RecordingState::injecting();
-    if (text.startsWith(QLatin1String("error:")))
-        return RecordingState::error(text.mid(6));
-    return std::nullopt;
+    const QString name = text.section(QLatin1Char(':'), 0, 0);
+    if (text.contains(QLatin1Char(':')) && name != QLatin1String("error"))
+        return std::nullopt;
+    return UiShotRecording::state(name, text.section(QLatin1Char(':'), 1));
 }
 
 UiShotScene tryIt(const UiShotRequest &request)
@@ -209,9 +200,8 @@ UiShotScene tryIt(const UiShotRequest &request)
             recordingState(request.text(QStringLiteral("state")));
     if (!state)
         return UiShotScene::failure(
-                QStringLiteral("No recording state \"%1\" (idle, recording, transcribing, "
-                               "processing, injecting, error:<message>)")
-                        .arg(request.text(QStringLiteral("state"))));
+                QStringLiteral("No recording state \"%1\" (%2; error:<message>)")
+                        .arg(request.text(QStringLiteral("state")), UiShotRecording::names()));
     auto controller = std::make_unique<RecordingControllerStandIn>(*state);
     UiShotScene scene{stagedPane(R"(
         TryItArt { objectName: "tryItArt"; anchors.centerIn: parent; controller: shotController; text: args.text }

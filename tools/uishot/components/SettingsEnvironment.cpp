@@ -1,0 +1,77 @@
+#include "SettingsEnvironment.h"
+
+#include "app/LoginItemSwitch.h"
+#include "core/stt/SpeechRuntime.h"
+#include "core/stt/WhisperCLIModelDownloadClient.h"
+#include "permissions/PermissionAcquisition.h"
+#include "platform/desktop/XdgAutostartEntry.h"
+#include "platform/engines/WhisperCppSpeechEngines.h"
+#include "support/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QJSValue>
+#include <QStandardPaths>
+
+namespace { } // namespace
+
+void UiShotFilePicker::pick(const QVariantMap &, const QJSValue &done)
+{
+    QJSValue callback = done;
+    callback.call({m_answer == QLatin1String("cancel") ? QString() : m_answer});
+}
+
+QList<UiShotArgument> SettingsEnvironment::arguments()
+{
+    return {{QStringLiteral("microphone"), QStringLiteral("granted"),
+             QStringLiteral("the microphone's status: unknown, granted, denied, restricted")},
+            {QStringLiteral("accessibility"), QStringLiteral("granted"),
+             QStringLiteral("accessibility's status: unknown, granted, denied, restricted")},
+            {QStringLiteral("pick"), QStringLiteral("cancel"),
+             QStringLiteral("what a file chooser answers: a path, or cancel")}};
+}
+
+std::optional<QString> SettingsEnvironment::add(UiShotScene &scene, const UiShotRequest &request)
+{
+    const std::optional<PermissionStatus> microphone =
+            fromRawValue<PermissionStatus>(request.text(QStringLiteral("microphone")));
+    const std::optional<PermissionStatus> accessibility =
+            fromRawValue<PermissionStatus>(request.text(QStringLiteral("accessibility")));
+    if (!microphone || !accessibility)
+        return QStringLiteral("No permission status \"%1\" (unknown, granted, denied, restricted)")
+                .arg(!microphone ? request.text(QStringLiteral("microphone"))
+                                 : request.text(QStringLiteral("accessibility")));
+
+    PermissionSystemAdapter adapter;
+    adapter.microphoneStatus = [status = *microphone] { return status; };
+    adapter.requestMicrophone = []() -> QCoro::Task<bool> { co_return false; };
+    adapter.accessibilityStatus = [status = *accessibility] { return status; };
+    adapter.requestAccessibility = [] { return false; };
+    adapter.openSettings = [](PermissionKind) {};
+    scene.keep(QStringLiteral("permissions"), std::make_unique<PermissionAcquisition>(adapter));
+
+    SettingsStore &settings = SettingsStore::standard();
+    // Nothing answers there: a shot never downloads.
+    auto cliStore = std::make_unique<WhisperCLIModelStore>(
+            settings, WhisperCLIModelResolver(),
+            WhisperCLIModelStore::clientDownload(
+                    WhisperCLIModelDownloadClient(QUrl(QStringLiteral("http://127.0.0.1:9/")))));
+    SpeechRuntime::Parts parts;
+    parts.groqSTTReadinessStore =
+            std::make_unique<GroqSTTReadinessStore>([]() -> QCoro::Task<bool> { co_return false; });
+    scene.keep(QStringLiteral("speechRuntime"),
+               std::make_unique<SpeechRuntime>(SpeechSettings(settings), std::move(cliStore),
+                                               WhisperCppSpeechEngines::standard(),
+                                               std::move(parts)));
+
+    scene.keep(
+            QStringLiteral("loginItem"),
+            std::make_unique<LoginItemSwitch>(
+                    std::make_shared<XdgAutostartEntry>(
+                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                    + QStringLiteral("/autostart"),
+                            QCoreApplication::applicationFilePath()),
+                    settings));
+    scene.keep(QStringLiteral("filePicker"),
+               std::make_unique<UiShotFilePicker>(request.text(QStringLiteral("pick"))));
+    return std::nullopt;
+}
