@@ -52,3 +52,8 @@ QString RecordingState::statusIcon() const
     }
     return QStringLiteral("mic");
 }
+
+QString RecordingState::name() const
+{
+    return kindName(m_kind);
+}

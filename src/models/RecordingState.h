@@ -2,11 +2,19 @@
 
 #include <QDateTime>
 #include <QMetaType>
+#include <QObject>
 #include <QString>
 
 // What the dictation is doing right now, as every status view shows it. The initial state is idle.
+//
+// A plain value. QML reads it through `name` (the case's name, "recording") and `message` (the
+// error's text, empty for the other cases).
 class RecordingState
 {
+    Q_GADGET
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString message READ message CONSTANT)
+
 public:
     // In declaration order; only recording (start time) and error (message) carry a payload.
     enum class Kind { recording, error, idle, transcribing, processing, injecting };
@@ -30,6 +38,8 @@ public:
     Kind kind() const { return m_kind; }
     QDateTime startedAt() const { return m_startedAt; }
     QString message() const { return m_message; }
+    // kindName() of the case.
+    QString name() const;
 
     // A dictation is on its way: recording, transcribing, processing or injecting.
     bool isUnderWay() const;

@@ -57,8 +57,11 @@ void LocalizationManager::assignBundle(const ResourceBundle &bundle)
 ResourceBundle LocalizationManager::resolveBundle(AppLanguage language)
 {
     const ResourceBundle resources = VexloResourceBundle::shared();
-    const std::optional<QString> code =
-            language == AppLanguage::system ? systemPreferredLanguageCode() : localeCode(language);
+    // With none of our languages on the desktop, system means German, as it does for the number
+    // format and the any-thread lookup.
+    const std::optional<QString> code = language == AppLanguage::system
+            ? std::optional<QString>(systemPreferredLanguageCode().value_or(QStringLiteral("de")))
+            : localeCode(language);
     if (code) {
         if (auto folder = resources.pathForResource(*code, QStringLiteral("lproj"))) {
             if (auto bundle = ResourceBundle::open(*folder))

@@ -39,6 +39,12 @@ QString QmlLocalization::language() const
     return rawValue(m_manager.language());
 }
 
+QString QmlLocalization::effectiveLanguage() const
+{
+    return localeCode(m_manager.language())
+            .value_or(systemPreferredLanguageCode().value_or(QStringLiteral("de")));
+}
+
 void QmlLocalization::setLanguage(const QString &language)
 {
     if (auto chosen = fromRawValue<AppLanguage>(language))

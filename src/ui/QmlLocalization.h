@@ -16,13 +16,16 @@ class QJSEngine;
 // Reading Loc.L makes a binding depend on the interface language, so every text re-renders when
 // the language changes. Loc.language is the chosen language's raw value ("system", "de", …);
 // assigning it stores the choice. Loc.languages lists every raw value in menu order, and
-// Loc.ownName(code) gives a language's name in itself ("" for "system").
+// Loc.ownName(code) gives a language's name in itself ("" for "system"). Loc.effectiveLanguage is
+// the language in use, never "system": for system the desktop's first supported language, else
+// "de".
 class QmlLocalization : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QJSValue L READ lookUp NOTIFY revisionChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY revisionChanged)
+    Q_PROPERTY(QString effectiveLanguage READ effectiveLanguage NOTIFY revisionChanged)
     Q_PROPERTY(QStringList languages READ languages CONSTANT)
 
 public:
@@ -40,6 +43,7 @@ public:
     int revision() const { return m_revision; }
     QString language() const;
     void setLanguage(const QString &language);
+    QString effectiveLanguage() const;
     QStringList languages() const;
 
 Q_SIGNALS:

@@ -26,7 +26,7 @@ bool EngineDictation::prepare(EngineHarness::Options options)
         return false;
     modelFile.write("not a real model");
     modelFile.close();
-    if (!window.start())
+    if (opensWindow && !window.start())
         return false;
 
     SettingsStore &settings = SettingsStore::standard();

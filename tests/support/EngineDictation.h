@@ -33,5 +33,7 @@ struct EngineDictation
     FakeProgram whisper{folder.path(), QStringLiteral("whisper-cli")};
     QString model = folder.filePath(QStringLiteral("ggml-base.bin"));
     TestWindow window;
+    // False: prepare() opens no test window; a window of the test's own is in front.
+    bool opensWindow = true;
     std::unique_ptr<EngineHarness> engine;
 };

@@ -3,6 +3,7 @@
 #include "ui/QmlModule.h"
 
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickRenderControl>
@@ -43,6 +44,11 @@ QQuickItem *QuickScene::load(const QByteArray &qml)
     m_root.reset(qobject_cast<QQuickItem *>(component.create()));
     m_error = m_root ? QString() : component.errorString();
     return m_root.get();
+}
+
+void QuickScene::setContextProperty(const QString &name, const QVariant &value)
+{
+    m_engine->rootContext()->setContextProperty(name, value);
 }
 
 bool QuickScene::place(bool show)

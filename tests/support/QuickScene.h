@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -24,6 +25,8 @@ public:
     // Makes the root item from QML source (imports included); null, with the error in
     // errorString(), when it cannot be made. A later call replaces the root.
     QQuickItem *load(const QByteArray &qml);
+    // A name every later load sees, as the view environment gives one to a window.
+    void setContextProperty(const QString &name, const QVariant &value);
     // Puts the root into a window (it "appears"): an offscreen one, or one shown on the display.
     bool place(bool show = false);
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +23,12 @@ public:
         // The dumped item of that objectName; empty when there is none.
         QJsonObject item(const QString &objectName) const;
         bool hasItem(const QString &objectName) const { return !item(objectName).isEmpty(); }
+        // Every dumped item of that objectName, in the order of the item tree.
+        QList<QJsonObject> all(const QString &objectName) const;
     };
+
+    // A colour as the dump writes it ("#FF2EAB73").
+    static QString colourName(const QColor &colour);
 
     static QString program();
     // `uishot COMPONENT --out <temp>.png --dump <temp>.json OPTIONS…`; waits for it to end.

@@ -166,6 +166,8 @@ private Q_SLOTS:
     {
         SettingsStore &settings = SettingsStore::standard();
         setAppLanguage(QStringLiteral("Deutsch"));
+        // The desktop prefers a language the fixture has no folder for.
+        setSystemLanguages("fr");
         LocalizationManager manager(settings);
         QCOMPARE(manager.language(), AppLanguage::system);
         QCOMPARE(manager.bundle(), VexloResourceBundle::shared());
@@ -211,10 +213,12 @@ private Q_SLOTS:
         // The setting changes too, so the any-thread lookup agrees.
         QCOMPARE(Lni(QStringLiteral("fixture.greeting")), QStringLiteral("Hallo"));
 
-        // system with nothing supported on the desktop: the resource bundle, numbers in de.
+        // system with nothing supported on the desktop: German texts, as the numbers and the
+        // any-thread lookup have it.
         setSystemLanguages("ja");
         manager.setLanguage(AppLanguage::system);
-        QCOMPARE(L(QStringLiteral("fixture.count"), 2, 0.5), QStringLiteral("2 files, 0,5 MB"));
+        QCOMPARE(L(QStringLiteral("fixture.count"), 2, 0.5), QStringLiteral("2 Dateien, 0,5 MB"));
+        QCOMPARE(L(QStringLiteral("fixture.greeting")), Lni(QStringLiteral("fixture.greeting")));
     }
 
     void missingBundleIsLoggedOnce()

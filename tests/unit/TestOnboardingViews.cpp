@@ -27,27 +27,6 @@ private Q_SLOTS:
     void heroTitleRuns();
 };
 
-namespace {
-
-QString hex(const QColor &colour)
-{
-    return colour.name(QColor::HexArgb).toUpper();
-}
-
-// Every dumped item of that objectName, in the order of the item tree.
-QList<QJsonObject> all(const UiShot::Result &shot, const QString &objectName)
-{
-    QList<QJsonObject> found;
-    for (const QJsonValue &value : shot.items) {
-        const QJsonObject item = value.toObject();
-        if (item.value(QStringLiteral("objectName")).toString() == objectName)
-            found.append(item);
-    }
-    return found;
-}
-
-} // namespace
-
 void TestOnboardingViews::railStates_data()
 {
     QTest::addColumn<QString>("phase");
@@ -84,11 +63,11 @@ void TestOnboardingViews::railStates()
                 << "phases=" + phases;
     const UiShot::Result shot = UiShot::run(QStringLiteral("rail"), options);
     QCOMPARE(shot.exitCode, 0);
-    const QList<QJsonObject> rows = all(shot, QStringLiteral("railRow"));
+    const QList<QJsonObject> rows = shot.all(QStringLiteral("railRow"));
     QCOMPARE(rows.size(), looks.size());
     // One of each part per row, in the rows' order.
     auto part = [&](const char *name, int index) {
-        return all(shot, QLatin1String(name)).value(index);
+        return shot.all(QLatin1String(name)).value(index);
     };
     for (int index = 0; index < rows.size(); ++index) {
         const QJsonObject &row = rows.at(index);
@@ -98,15 +77,16 @@ void TestOnboardingViews::railStates()
 
         const QJsonObject node = part("railNode", index);
         QCOMPARE(node.value("color").toString(),
-                 hex(look == 'd' ? Quib::brandPrimary() : OnboardingPalette::bgSunken()));
+                 UiShot::colourName(look == 'd' ? Quib::brandPrimary()
+                                                : OnboardingPalette::bgSunken()));
         QCOMPARE(part("railCheck", index).value("visible").toBool(), look == 'd');
         QCOMPARE(part("railHalo", index).value("visible").toBool(), look == 'a');
         const QJsonObject label = part("railLabel", index);
         QCOMPARE(label.value("weight").toInt(), look == 'a' ? 600 : 400);
         QCOMPARE(label.value("color").toString(),
-                 hex(look == 'd'           ? Quib::textSecondary()
-                             : look == 'a' ? Quib::textPrimary()
-                                           : Quib::textTertiary()));
+                 UiShot::colourName(look == 'd'           ? Quib::textSecondary()
+                                            : look == 'a' ? Quib::textPrimary()
+                                                          : Quib::textTertiary()));
         // The sub-label shows in upper case.
         const QJsonObject sub = part("railSub", index);
         QCOMPARE(sub.value("displayText").toString(), sub.value("text").toString().toUpper());
@@ -118,7 +98,7 @@ void TestOnboardingViews::railStates()
         QCOMPARE(connector.value("visible").toBool(), !last);
         if (!last) {
             QCOMPARE(connector.value("color").toString(),
-                     hex(look == 'd' ? Quib::brandMuted() : Quib::strokeHairline()));
+                     UiShot::colourName(look == 'd' ? Quib::brandMuted() : Quib::strokeHairline()));
             QCOMPARE(connector.value("y").toDouble() - row.value("y").toDouble(), 11.0);
             QCOMPARE(connector.value("width").toDouble(), 1.5);
             // It ends where the 18 below the row begin.
@@ -132,7 +112,7 @@ void TestOnboardingViews::railWithoutPhases()
 {
     const UiShot::Result shot = UiShot::run(QStringLiteral("rail"), {"--arg", "phases="});
     QCOMPARE(shot.exitCode, 0);
-    QVERIFY(all(shot, QStringLiteral("railRow")).isEmpty());
+    QVERIFY(shot.all(QStringLiteral("railRow")).isEmpty());
     QCOMPARE(shot.item("railProductName").value("text").toString(), QStringLiteral("Vexlo"));
     QCOMPARE(shot.item("railProductName").value("fontFamily").toString(),
              QStringLiteral("DM Serif Display"));
@@ -193,7 +173,7 @@ void TestOnboardingViews::dictionaryWordsInOrder()
     QCOMPARE(shot.exitCode, 0);
     QStringList words;
     double previousY = -1;
-    for (const QJsonObject &word : all(shot, QStringLiteral("dictionaryWord"))) {
+    for (const QJsonObject &word : shot.all(QStringLiteral("dictionaryWord"))) {
         words.append(word.value("text").toString());
         QVERIFY(word.value("y").toDouble() > previousY);
         previousY = word.value("y").toDouble();
@@ -220,9 +200,10 @@ void TestOnboardingViews::pillDrawings()
 {
     const UiShot::Result shot = UiShot::run(QStringLiteral("feature"), {"--arg", "feature=pill"});
     QCOMPARE(shot.exitCode, 0);
-    QCOMPARE(shot.item("pillStop").value("color").toString(), hex(Quib::statusError()));
+    QCOMPARE(shot.item("pillStop").value("color").toString(),
+             UiShot::colourName(Quib::statusError()));
     QCOMPARE(shot.item("pillStop").value("width").toDouble(), 26.0);
-    const QList<QJsonObject> bars = all(shot, QStringLiteral("waveformBar"));
+    const QList<QJsonObject> bars = shot.all(QStringLiteral("waveformBar"));
     QCOMPARE(bars.size(), 9);
     // Frozen at their start: every bar at rest, 40 % of its height.
     const QList<double> heights{6, 12, 18, 22, 18, 12, 7, 14, 10};
@@ -271,9 +252,9 @@ void TestOnboardingViews::heroSteps()
     // Leads are never cut.
     QCOMPARE(shot.item("heroLead").value("truncated").toBool(), false);
 
-    const QList<QJsonObject> chips = all(shot, QStringLiteral("doneChip"));
-    const QList<QJsonObject> chipTexts = all(shot, QStringLiteral("doneChipText"));
-    const QList<QJsonObject> symbols = all(shot, QStringLiteral("doneChipSymbol"));
+    const QList<QJsonObject> chips = shot.all(QStringLiteral("doneChip"));
+    const QList<QJsonObject> chipTexts = shot.all(QStringLiteral("doneChipText"));
+    const QList<QJsonObject> symbols = shot.all(QStringLiteral("doneChipSymbol"));
     if (step != QLatin1String("done")) {
         QVERIFY(chips.isEmpty());
         QVERIFY(!shot.hasItem("settingsHint"));
@@ -284,9 +265,9 @@ void TestOnboardingViews::heroSteps()
     for (int index = 0; index < 4; ++index) {
         const bool ok = index < 3;
         QCOMPARE(chips.at(index).value("color").toString(),
-                 hex(ok ? Quib::brandFaint() : Quib::surfaceCard()));
+                 UiShot::colourName(ok ? Quib::brandFaint() : Quib::surfaceCard()));
         QCOMPARE(chipTexts.at(index).value("color").toString(),
-                 hex(ok ? Quib::brandBright() : Quib::textTertiary()));
+                 UiShot::colourName(ok ? Quib::brandBright() : Quib::textTertiary()));
         QVERIFY(!chipTexts.at(index).value("text").toString().isEmpty());
     }
     QVERIFY(shot.hasItem("settingsHint"));

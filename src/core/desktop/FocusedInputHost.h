@@ -49,6 +49,11 @@ public:
 
     virtual QCoro::Task<FocusedRole> focusedRole() = 0;
 
+    // Commits the text to the focused input of this process's own window, as an input method
+    // would; false when nothing of ours that takes text has the focus. Touches neither the
+    // clipboard nor the keyboard.
+    virtual bool commitToOwnFocusedInput(const QString &text) = 0;
+
     // Replaces the selection of the focused field (or inserts at its caret) and puts the caret
     // after the text, but only while `target` is still in front, which is looked at right before
     // the write.

@@ -2,6 +2,7 @@
 
 #include "core/desktop/ClaudeCodeDetector.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QTextBoundaryFinder>
 
@@ -26,6 +27,12 @@ QCoro::Task<TextInjector::InjectionOutcome> TextInjector::inject(QString text) c
 
     // The window in front now is the one the caller checked: the text goes there or nowhere.
     const FrontWindow target = host->frontWindow();
+    // One of our own windows (the onboarding's try-it field) takes the text directly: no copy on
+    // the clipboard, no keystroke.
+    if (target.processId == qint32(QCoreApplication::applicationPid())
+        && host->commitToOwnFocusedInput(typeableText(text, false)))
+        co_return InjectionOutcome::accessibility;
+
     const bool trusted = host->isAccessibilityTrusted();
     const QString bundle = host->frontmostBundleIdentifier().value_or(QString());
     FocusedRole role = FocusedRole::unknown;

@@ -12,6 +12,8 @@
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QMimeData>
 
 #include <atomic>
@@ -70,6 +72,21 @@ QCoro::Task<FocusedRole> AtspiFocusedInputHost::focusedRole()
     if (!element)
         co_return FocusedRole::unknown;
     co_return co_await AtspiClient::shared().role(*element);
+}
+
+bool AtspiFocusedInputHost::commitToOwnFocusedInput(const QString &text)
+{
+    QObject *focus = QGuiApplication::focusObject();
+    if (!focus)
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    if (!query.value(Qt::ImEnabled).toBool())
+        return false;
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(focus, &commit);
+    return true;
 }
 
 QCoro::Task<AccessibleWrite> AtspiFocusedInputHost::injectViaAccessibility(QString text,

@@ -29,6 +29,7 @@ public:
     FrontWindow frontWindow() const override;
     void requestAccessibilityPromptOnce() override;
     QCoro::Task<FocusedRole> focusedRole() override;
+    bool commitToOwnFocusedInput(const QString &text) override;
     QCoro::Task<AccessibleWrite> injectViaAccessibility(QString text, FrontWindow target) override;
     QCoro::Task<AccessibleWrite> replaceSelectedTextViaAccessibility(QString text,
                                                                      FrontWindow target) override;

@@ -14,7 +14,8 @@ QuibButton {
     // "primary", "neutral" or "ghost".
     property string kind: "primary"
     property bool small: false
-    // A symbol after the text, drawn at its own size.
+    // A symbol before or after the text, drawn at its own size.
+    property string leadingSymbol: ""
     property string trailingSymbol: ""
     // The label is at least this wide, its content centred in it.
     property real labelMinimumWidth: 0
@@ -55,6 +56,15 @@ QuibButton {
             id: label
             anchors.centerIn: parent
             spacing: 8
+
+            QuibSymbol {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: control.leadingSymbol !== ""
+                name: control.leadingSymbol
+                size: 14
+                weight: "semibold"
+                color: control.labelColor
+            }
 
             QuibText {
                 objectName: "buttonLabel"

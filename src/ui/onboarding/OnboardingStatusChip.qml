@@ -16,7 +16,11 @@ Rectangle {
     readonly property bool ok: kind === "ok"
     readonly property color foreground: ok ? Quib.brandBright : Quib.textTertiary
 
-    implicitWidth: 10 + content.implicitWidth + 12
+    Accessible.role: Accessible.StaticText
+    Accessible.name: chip.text
+
+    // From the parts' own widths: a chip given less space elides its text.
+    implicitWidth: 10 + symbolItem.implicitWidth + content.spacing + label.implicitWidth + 12
     implicitHeight: content.implicitHeight + 12
     radius: height / 2
     color: ok ? Quib.brandFaint : Quib.surfaceCard
@@ -33,6 +37,7 @@ Rectangle {
         spacing: 7
 
         QuibSymbol {
+            id: symbolItem
             objectName: chip.objectName ? chip.objectName + "Symbol" : ""
             anchors.verticalCenter: parent.verticalCenter
             name: chip.symbol
@@ -42,7 +47,11 @@ Rectangle {
         }
 
         QuibText {
+            id: label
             objectName: chip.objectName ? chip.objectName + "Text" : ""
+            width: Math.min(implicitWidth,
+                            Math.max(0, chip.width - 10 - symbolItem.width - content.spacing - 12))
+            elide: Text.ElideRight
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
             face: "SpaceGrotesk-Light"

@@ -1,7 +1,7 @@
 // The small on/off switch drawn in the onboarding's panes. A drawing only: the row around it
 // takes the click. Each change slides the knob and fades the track in 0.18 s.
 //
-//     OnboardingToggle { on: permissions.accessibilityStatus === "granted" }
+//     OnboardingToggle { on: access.accessibility === "granted" }
 import QtQuick
 import Vexlo
 

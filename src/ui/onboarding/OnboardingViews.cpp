@@ -38,6 +38,14 @@ constexpr const char *qmlComponents[] = {
         "OBSegment",
         "OBKeyField",
         "AISetupArt",
+        "OnboardingSpinner",
+        "OnboardingLanguagePicker",
+        "MicPermissionArt",
+        "A11yPermissionArt",
+        "HotkeyArt",
+        "ProgressBar",
+        "ParakeetArt",
+        "TryItArt",
 };
 
 } // namespace

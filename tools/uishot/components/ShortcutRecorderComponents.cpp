@@ -2,41 +2,15 @@
 // the field, then chords of keys.
 #include "UiShotComponent.h"
 #include "UiShotInput.h"
-
-#include "hotkey/CountingBeeper.h"
-#include "hotkey/DictationShortcuts.h"
-#include "hotkey/GlobalShortcuts.h"
-#include "hotkey/KeyEquivalentRegistry.h"
-#include "hotkey/ShortcutGrabber.h"
-#include "support/SettingsStore.h"
+#include "UiShotShortcuts.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 
 namespace {
 
-// The offscreen platform has no X server to grab keys on, as a Wayland session would not.
-class NoDisplayGrabber : public ShortcutGrabber
-{
-public:
-    using ShortcutGrabber::ShortcutGrabber;
-    Status<ShortcutError> grab(const KeyboardShortcut &) override
-    {
-        return Status<ShortcutError>::failure(ShortcutError::unavailable());
-    }
-    void ungrab(const KeyboardShortcut &) override { }
-};
-
 UiShotScene recorder(const UiShotRequest &request)
 {
-    auto *grabber = new NoDisplayGrabber;
-    auto shortcuts = std::make_unique<GlobalShortcuts>(SettingsStore::standard(), *grabber);
-    // A child, the grabber goes after the library's own clean-up.
-    grabber->setParent(shortcuts.get());
-    auto keyEquivalents = std::make_unique<KeyEquivalentRegistry>();
-    auto beeper = std::make_unique<CountingBeeper>();
-    DictationShortcuts::declareAll(*shortcuts);
-
     UiShotScene scene{
             R"(
 import QtQuick
@@ -63,13 +37,9 @@ Rectangle {
     }
 }
 )",
-            {{QStringLiteral("globalShortcuts"), QVariant::fromValue(shortcuts.get())},
-             {QStringLiteral("keyEquivalentRegistry"), QVariant::fromValue(keyEquivalents.get())},
-             {QStringLiteral("systemBeeper"), QVariant::fromValue(beeper.get())}},
+            {},
             {}};
-    scene.objects.push_back(std::move(beeper));
-    scene.objects.push_back(std::move(keyEquivalents));
-    scene.objects.push_back(std::move(shortcuts));
+    addShortcutObjects(scene);
     scene.act = [keys = request.text(QStringLiteral("keys"))](QQuickWindow &window,
                                                               QQuickItem &root) -> QString {
         auto *field = root.findChild<QQuickItem *>(QStringLiteral("recorderField"));
