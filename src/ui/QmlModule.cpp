@@ -10,6 +10,7 @@
 #include "ui/SettingValue.h"
 #include "ui/dashboard/DashboardTypes.h"
 #include "ui/onboarding/OnboardingViews.h"
+#include "ui/overlays/SelectionImproveText.h"
 #include "ui/overlays/chrome/QuibPanelChrome.h"
 #include "ui/settings/SettingsTypes.h"
 #include "ui/theme/QuibTheme.h"
@@ -49,6 +50,7 @@ void QmlModule::registerTypes()
         QmlDefaultShortcuts::registerSingleton();
         OnboardingViews::registerTypes();
         QuibPanelChrome::registerTypes();
+        SelectionImproveText::registerTypes();
         registerShortcutRecorder();
         SettingsTypes::registerTypes();
         return true;
