@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Tells how many subscriptions follow it.
+// Tells how many connections follow its state: the panel's and its view's bindings.
 class ObservedController : public SelectionImproveController
 {
 public:
@@ -127,7 +127,7 @@ void TestSelectionImprovePanel::anOutcomeClosesThePanelAfterItsDelay()
     QVERIFY2(clock.elapsed() >= delayMs * 95 / 100, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_controller->state(), SelectionImproveState::idle());
     QVERIFY(!m_panel->isFollowing());
-    QCOMPARE(m_controller->observers(), 0);
+    QTRY_COMPARE(m_controller->observers(), 0);
 }
 
 void TestSelectionImprovePanel::progressCancelsAPendingClose_data()
@@ -168,12 +168,15 @@ void TestSelectionImprovePanel::showDuringAPendingCloseKeepsThePanel()
 
 void TestSelectionImprovePanel::showTwiceMakesOneWindowAndOneSubscription()
 {
+    QCOMPARE(m_controller->observers(), 0);
     m_panel->show();
     QQuickView *window = m_panel->host().window();
     QVERIFY(window);
+    const int observers = m_controller->observers();
+    QVERIFY(observers > 0);
     m_panel->show();
     QCOMPARE(m_panel->host().window(), window);
-    QCOMPARE(m_controller->observers(), 1);
+    QCOMPARE(m_controller->observers(), observers);
 
     // The one subscription still follows.
     m_controller->setState(SelectionImproveState::improving());
@@ -198,7 +201,9 @@ void TestSelectionImprovePanel::hideResetsAndStopsFollowing()
     QCOMPARE(m_controller->state(), SelectionImproveState::idle());
     QVERIFY(!m_panel->host().isPresented());
     QVERIFY(!m_panel->isDismissPending());
-    QCOMPARE(m_controller->observers(), 0);
+    QVERIFY(!m_panel->isFollowing());
+    // The view goes once the event loop runs.
+    QTRY_COMPARE(m_controller->observers(), 0);
 
     m_controller->setState(replacedState());
     QTest::qWait(100);

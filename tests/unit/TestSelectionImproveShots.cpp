@@ -49,7 +49,7 @@ int pixelsNear(const QImage &image, const QRect &area, QColor colour, int tolera
 QStringList markedWords(const QString &markup)
 {
     static const QRegularExpression token(QStringLiteral(
-            R"((<s>)?<font color="(#[0-9a-f]{8})">([^<]*)</font>(</s>)?)"));
+            R"re((<s>)?<font color="(#[0-9a-f]{8})">([^<]*)</font>(</s>)?)re"));
     QStringList words;
     for (const QRegularExpressionMatch &match : token.globalMatch(markup))
         words.append(match.captured(3) + QLatin1Char('|') + match.captured(2)

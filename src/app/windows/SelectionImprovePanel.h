@@ -11,6 +11,14 @@
 
 class SelectionImproveController;
 
+// How long an outcome of the improve assistant stays on screen.
+struct SelectionImproveDismissDelays
+{
+    std::chrono::milliseconds replaced{10000};
+    std::chrono::milliseconds error{3200};
+    std::chrono::milliseconds unchanged{2400};
+};
+
 // The improve assistant's floating panel: progress and outcome of improving the selection,
 // taller when the before or after text is long, following the controller's state while on
 // screen, and closing itself a while after each outcome. Main thread.
@@ -21,13 +29,7 @@ public:
     static constexpr qreal compactPanelHeight = 244;
     static constexpr qreal expandedPanelHeight = 408;
 
-    // How long an outcome stays on screen.
-    struct DismissDelays
-    {
-        std::chrono::milliseconds replaced{10000};
-        std::chrono::milliseconds error{3200};
-        std::chrono::milliseconds unchanged{2400};
-    };
+    using DismissDelays = SelectionImproveDismissDelays;
 
     explicit SelectionImprovePanel(SelectionImproveController &controller,
                                    DismissDelays delays = {}, QObject *parent = nullptr);

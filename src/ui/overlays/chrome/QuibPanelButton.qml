@@ -7,7 +7,7 @@ QuibButton {
     id: control
 
     // A symbol name before the text; "" for none.
-    property string icon
+    property string symbol
 
     implicitHeight: 30
     leftPadding: 14
@@ -19,9 +19,9 @@ QuibButton {
         spacing: 7
 
         QuibSymbol {
-            visible: control.icon.length > 0
+            visible: control.symbol.length > 0
             anchors.verticalCenter: parent.verticalCenter
-            name: control.icon
+            name: control.symbol
             size: 12
             weight: "semibold"
             color: Quib.textPrimary
