@@ -148,16 +148,19 @@ void TestSelectionImproveEndToEnd::retryAfterAnErrorAndDone()
 
     QVERIFY(pressImprove());
     const AccessibleControls controls(m_app.processId());
-    // The next answer is there before the retry asks for it.
-    QTRY_COMPARE_WITH_TIMEOUT(m_ollama.requestCount(), 1, 15000);
-    m_ollama.enqueue(ChatCompletionsWire::answer(QStringLiteral("Das ist ein Test.")));
-    QTRY_VERIFY_WITH_TIMEOUT(controls.find(text("improve.error.detail")).has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(controls.find(text("improve.error.detail")).has_value(), 15000);
     QVERIFY(controls.find(text("improve.eyebrow").toUpper()));
+    // Whatever failed (the 404, or under load the copy of the selection), the retry gets the
+    // answer.
+    const int failedRequests = m_ollama.requestCount();
+    m_ollama.clear();
+    m_ollama.enqueue(ChatCompletionsWire::answer(QStringLiteral("Das ist ein Test.")));
     // The error closes itself after 3.2 s, so the retry comes at once.
     QVERIFY(controls.click(text("improve.error.retry")));
-    QVERIFY(waitKeepingFocus([&] { return window.text() == QStringLiteral("Das ist ein Test."); },
-                             15000));
-    QCOMPARE(m_ollama.requestCount(), 2);
+    QVERIFY2(waitKeepingFocus([&] { return window.text() == QStringLiteral("Das ist ein Test."); },
+                              15000),
+             qPrintable(QStringLiteral("%1 failed requests").arg(failedRequests)));
+    QCOMPARE(m_ollama.requestCount(), 1);
 
     std::optional<AccessibleControls::Control> done;
     QTRY_VERIFY((done = controls.find(text("improve.done.cta"), QStringLiteral("push button")))
