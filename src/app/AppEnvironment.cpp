@@ -117,8 +117,9 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
 
 AppEnvironment::~AppEnvironment()
 {
-    // Its view reads the engine, which may go first.
+    // Their views read the engine and the controllers, which may go first.
     delete m_floatingPill;
+    delete m_selectionImprovePanel;
     drainWriters(quitDrainTimeout);
 }
 
@@ -185,7 +186,7 @@ void AppEnvironment::buildPanels()
                                            m_dictationSettings, std::move(pillOptions), this);
     m_selectionTranslationPanel =
             new StandInSelectionPanel(m_selectionTranslateController.get(), this);
-    m_selectionImprovePanel = new StandInSelectionPanel(m_selectionImproveController.get(), this);
+    m_selectionImprovePanel = new SelectionImprovePanel(*m_selectionImproveController, {}, this);
     m_selectionReadPanel = new StandInSelectionPanel(m_selectionReadController.get(), this);
 
     // On every assignment of the state, also an equal one: the pill decides from the state.
@@ -219,9 +220,10 @@ void AppEnvironment::buildTriggers()
             co_await controller->startCommand();
     };
     // The panel is shown first; a panel that is gone does not stop the operation.
-    const auto selectionAction = [](QPointer<StandInSelectionPanel> panel, auto *assistant,
-                                    auto operation) -> Action {
+    const auto selectionAction = [](auto *shownPanel, auto *assistant, auto operation) -> Action {
+        using Panel = std::remove_pointer_t<decltype(shownPanel)>;
         using Assistant = std::remove_pointer_t<decltype(assistant)>;
+        const QPointer<Panel> panel(shownPanel);
         return [panel, assistant = QPointer<Assistant>(assistant), operation]() -> QCoro::Task<> {
             if (panel)
                 panel->show();
@@ -237,11 +239,11 @@ void AppEnvironment::buildTriggers()
             startCommand,
             recordingAction(&RecordingController::startRecording, DictationStyle::humanized),
             recordingAction(&RecordingController::toggleRecording, DictationStyle::humanized),
-            selectionAction(m_selectionTranslationPanel, m_selectionTranslateController.get(),
+            selectionAction(m_selectionTranslationPanel.data(), m_selectionTranslateController.get(),
                             &SelectionTranslateController::translateSelection),
-            selectionAction(m_selectionImprovePanel, m_selectionImproveController.get(),
+            selectionAction(m_selectionImprovePanel.data(), m_selectionImproveController.get(),
                             &SelectionImproveController::improveSelection),
-            selectionAction(m_selectionReadPanel, m_selectionReadController.get(),
+            selectionAction(m_selectionReadPanel.data(), m_selectionReadController.get(),
                             &SelectionReadController::readSelection),
     };
 

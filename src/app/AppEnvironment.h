@@ -4,6 +4,7 @@
 #include "app/FloatingPillPanel.h"
 #include "app/LiveRecordingPill.h"
 #include "app/standins/StandInSelectionPanel.h"
+#include "app/windows/SelectionImprovePanel.h"
 #include "models/DictationSettings.h"
 #include "models/SelectionSettings.h"
 #include "models/SpeechSettings.h"
@@ -137,7 +138,7 @@ public:
     // The recording pill on the desktop.
     FloatingPillPanel *floatingPill() const { return m_floatingPill; }
     StandInSelectionPanel *selectionTranslationPanel() const { return m_selectionTranslationPanel; }
-    StandInSelectionPanel *selectionImprovePanel() const { return m_selectionImprovePanel; }
+    SelectionImprovePanel *selectionImprovePanel() const { return m_selectionImprovePanel; }
     StandInSelectionPanel *selectionReadPanel() const { return m_selectionReadPanel; }
 
     // Made on first use, with every shared object in its views' environment; later calls return
@@ -205,7 +206,7 @@ private:
     // Owned by the container (children); the closures hold them weakly.
     QPointer<FloatingPillPanel> m_floatingPill;
     QPointer<StandInSelectionPanel> m_selectionTranslationPanel;
-    QPointer<StandInSelectionPanel> m_selectionImprovePanel;
+    QPointer<SelectionImprovePanel> m_selectionImprovePanel;
     QPointer<StandInSelectionPanel> m_selectionReadPanel;
 
     std::unique_ptr<XcbShortcutGrabber> m_shortcutGrabber;

@@ -11,6 +11,7 @@
 #include "ui/SettingValue.h"
 #include "ui/dashboard/DashboardTypes.h"
 #include "ui/onboarding/OnboardingViews.h"
+#include "ui/overlays/SelectionImproveText.h"
 #include "ui/overlays/chrome/QuibPanelChrome.h"
 #include "ui/settings/APIKeyField.h"
 #include "ui/settings/SettingsTypes.h"
@@ -56,6 +57,7 @@ void QmlModule::registerTypes()
         QmlDefaultShortcuts::registerSingleton();
         OnboardingViews::registerTypes();
         QuibPanelChrome::registerTypes();
+        SelectionImproveText::registerTypes();
         registerShortcutRecorder();
         SettingsTypes::registerTypes();
         return true;

@@ -651,7 +651,7 @@ void TestAppEnvironment::aSelectionShortcutShowsItsPanelAndRunsItsAssistant()
             == 0);
     QTRY_COMPARE_WITH_TIMEOUT(panel->showCount(), 1, 5000);
     QCOMPARE(start.environment->selectionTranslationPanel()->showCount(), 0);
-    QCOMPARE(start.environment->selectionImprovePanel()->showCount(), 0);
+    QVERIFY(!start.environment->selectionImprovePanel()->host().isPresented());
 }
 
 void TestAppEnvironment::theViewsHaveWhatTheShortcutRecorderNeeds()

@@ -88,7 +88,12 @@ QCoro::Task<> SelectionImproveController::improveSelection()
     if (outcome.value() == TextInjector::InjectionOutcome::pasteWithoutAccessibility)
         co_return finishRun(SelectionImproveState::error(QStringLiteral(
                 "Accessibility fehlt. Paste wurde versucht, Ergebnis bleibt im Clipboard.")));
-    finishRun(SelectionImproveState::replaced({captured.value(), improved}));
+    // Another window came to the front: nothing was typed, the answer is on the clipboard.
+    if (outcome.value() == TextInjector::InjectionOutcome::targetChanged)
+        co_return finishRun(SelectionImproveState::error(
+                QStringLiteral("Ein anderes Fenster kam nach vorn. Ergebnis liegt in der "
+                               "Zwischenablage, nicht eingefügt.")));
+    finishRun(SelectionImproveState::replaced({captured.value(), improved, outcome.value()}));
 }
 
 void SelectionImproveController::finishRun(const SelectionImproveState &outcome)

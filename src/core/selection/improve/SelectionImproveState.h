@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/desktop/TextInjector.h"
+
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -9,20 +11,24 @@ struct SelectionImprovePreview
 {
     QString originalText; // the captured selection, trimmed
     QString improvedText; // the trimmed answer of the language model
+    // How the answer got there: only a paste keystroke leaves the target's own undo intact (an
+    // accessibility write sets the field's whole value).
+    TextInjector::InjectionOutcome replacement = TextInjector::InjectionOutcome::accessibility;
 
     bool operator==(const SelectionImprovePreview &other) const = default;
 };
 
 // What the improve assistant is doing, as its panel shows it. The initial state is idle.
 //
-// A plain value. QML reads it through its properties: `kind`, `originalText` and `improvedText`
-// (replaced only) and `message` (error only, already in the user's language).
+// A plain value. QML reads it through its properties: `kind`, `originalText`, `improvedText` and
+// `replacedByPaste` (replaced only) and `message` (error only, already in the user's language).
 class SelectionImproveState
 {
     Q_GADGET
     Q_PROPERTY(Kind kind READ kind CONSTANT)
     Q_PROPERTY(QString originalText READ originalText CONSTANT)
     Q_PROPERTY(QString improvedText READ improvedText CONSTANT)
+    Q_PROPERTY(bool replacedByPaste READ replacedByPaste CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
 
 public:
@@ -50,6 +56,11 @@ public:
     QString originalText() const { return m_preview.originalText; }
     QString improvedText() const { return m_preview.improvedText; }
     QString message() const { return m_message; }
+    bool replacedByPaste() const
+    {
+        return m_kind == Kind::replaced
+                && m_preview.replacement == TextInjector::InjectionOutcome::pasted;
+    }
 
     // Same case and payload.
     bool operator==(const SelectionImproveState &other) const = default;

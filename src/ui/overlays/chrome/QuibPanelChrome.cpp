@@ -8,7 +8,8 @@ namespace {
 
 // "qrc:/Vexlo/overlays/chrome/<name>.qml" in views.qrc.
 constexpr const char *qmlComponents[] = {
-        "QuibPulseDot", "QuibCloseButton", "QuibKeyCap", "QuibStateRow", "QuibPanelBackground",
+        "QuibPulseDot", "QuibCloseButton",     "QuibKeyCap",
+        "QuibStateRow", "QuibPanelBackground", "QuibPanelButton",
 };
 
 } // namespace
