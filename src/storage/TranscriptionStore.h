@@ -83,6 +83,9 @@ public:
     // without a recent rate, else at least 1.
     std::optional<qint64> projectedDays(std::optional<qint64> target) const;
 
+    // The calendar every statistic cuts days and weeks with; views number weeks with it too.
+    Calendar calendar() const;
+
 Q_SIGNALS:
     void entriesChanged();
 
@@ -90,7 +93,6 @@ private:
     void load();
     void mergeRecovered();
     void persist();
-    Calendar calendar() const;
     QList<TranscriptionEntry> todayEntries() const;
 
     QList<TranscriptionEntry> m_entries;

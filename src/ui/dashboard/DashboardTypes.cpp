@@ -3,6 +3,7 @@
 #include "app/LiveRecordingPill.h"
 #include "ui/dashboard/DashboardActions.h"
 #include "ui/dashboard/DashboardSidebarTexts.h"
+#include "ui/dashboard/home/HomeTypes.h"
 
 #include <QQmlEngine>
 #include <QUrl>
@@ -18,4 +19,5 @@ void DashboardTypes::registerTypes()
     DashboardSidebarTexts::registerSingleton();
     qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/dashboard/ToolbarActionButtons.qml")), "Vexlo",
                     1, 0, "ToolbarActionButtons");
+    HomeTypes::registerTypes();
 }
