@@ -23,6 +23,7 @@
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
 #include "hotkey/HotkeyModule.h"
+#include "hotkey/KeyEquivalentRegistry.h"
 #include "hotkey/MainThreadTask.h"
 #include "hotkey/MouseFlowMonitor.h"
 #include "hotkey/ShortcutTitles.h"
@@ -35,6 +36,7 @@
 #include "platform/icu/IcuWeekRules.h"
 #include "platform/language/SelectionLanguageDetector.h"
 #include "platform/x11/XInputMouseMonitor.h"
+#include "platform/x11/XcbBeeper.h"
 #include "platform/x11/XcbShortcutGrabber.h"
 #include "storage/PowerModeStore.h"
 #include "storage/ScratchpadStore.h"
@@ -221,6 +223,8 @@ void AppEnvironment::buildTriggers()
     m_globalShortcuts = std::make_unique<GlobalShortcuts>(m_settings, *m_shortcutGrabber);
     DictationShortcuts::declareAll(*m_globalShortcuts);
     m_shortcutTitles = std::make_unique<ShortcutTitles>(*m_globalShortcuts);
+    m_keyEquivalents = std::make_unique<KeyEquivalentRegistry>();
+    m_beeper = XcbBeeper::forThisPlatform();
     m_triggerRouter =
             std::make_shared<DictationTriggerRouter>(m_dictationSettings, std::move(actions));
     m_hotkeyModule = std::make_unique<HotkeyModule>(
@@ -314,6 +318,9 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("scratchpadStore"), &scratchpadStore()),
             object(QStringLiteral("settingsRouter"), m_settingsRouter.get()),
             object(QStringLiteral("shortcutTitles"), m_shortcutTitles.get()),
+            object(QStringLiteral("globalShortcuts"), m_globalShortcuts.get()),
+            object(QStringLiteral("keyEquivalentRegistry"), m_keyEquivalents.get()),
+            object(QStringLiteral("systemBeeper"), m_beeper.get()),
     };
 }
 

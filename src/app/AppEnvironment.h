@@ -17,11 +17,13 @@
 #include <memory>
 
 class AppNotifications;
+class Beeper;
 class DesktopNotifier;
 class DictationTriggerRouter;
 class DictionaryStore;
 class GlobalShortcuts;
 class HotkeyModule;
+class KeyEquivalentRegistry;
 class LLMPostProcessor;
 class LaunchSettings;
 class MouseFlowMonitor;
@@ -109,6 +111,10 @@ public:
     DictationTriggerRouter &triggerRouter() const { return *m_triggerRouter; }
     GlobalShortcuts &globalShortcuts() const { return *m_globalShortcuts; }
     ShortcutTitles &shortcutTitles() const { return *m_shortcutTitles; }
+    // What the application's windows answer to, which the shortcut recorder refuses.
+    KeyEquivalentRegistry &keyEquivalents() const { return *m_keyEquivalents; }
+    // The recorder's refusal sound: the X server's bell, or a silent counter without X11.
+    Beeper &beeper() const { return *m_beeper; }
     MouseFlowMonitor &mouseFlow() const { return *m_mouseFlow; }
 
     // One capture service for the three selection assistants.
@@ -135,7 +141,7 @@ public:
     WindowCoordinator &windowCoordinator();
     bool hasWindowCoordinator() const { return m_windowCoordinator != nullptr; }
     // The objects views read by name: "env", "recordingController", "permissions",
-    // "shortcutTitles", ...
+    // "shortcutTitles", "globalShortcuts", "keyEquivalentRegistry", "systemBeeper", ...
     QList<QQmlContext::PropertyPair> viewEnvironment();
 
     // True once the launch task has ended (launchFinished() was emitted).
@@ -196,6 +202,8 @@ private:
     std::unique_ptr<XcbShortcutGrabber> m_shortcutGrabber;
     std::unique_ptr<GlobalShortcuts> m_globalShortcuts;
     std::unique_ptr<ShortcutTitles> m_shortcutTitles;
+    std::unique_ptr<KeyEquivalentRegistry> m_keyEquivalents;
+    std::unique_ptr<Beeper> m_beeper;
     std::shared_ptr<DictationTriggerRouter> m_triggerRouter;
     std::unique_ptr<HotkeyModule> m_hotkeyModule;
     std::unique_ptr<XInputMouseMonitor> m_mouseMonitor;

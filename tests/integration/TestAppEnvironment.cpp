@@ -24,7 +24,9 @@
 #include "core/stt/SpeechRuntime.h"
 #include "core/stt/WhisperCLIModelStore.h"
 #include "core/text/SnippetEngine.h"
+#include "hotkey/CountingBeeper.h"
 #include "hotkey/DictationTriggerRouter.h"
+#include "hotkey/ShortcutTitles.h"
 #include "models/LaunchSettings.h"
 #include "platform/engines/WhisperCppParakeetPackage.h"
 #include "platform/engines/WhisperCppWhisperKitPackage.h"
@@ -44,7 +46,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
@@ -222,6 +228,7 @@ private Q_SLOTS:
     void theObserversPresentTheFirstWindowOnce();
     void theWindowCoordinatorIsMadeOnFirstUse();
     void aSelectionShortcutShowsItsPanelAndRunsItsAssistant();
+    void theViewsHaveWhatTheShortcutRecorderNeeds();
 
 private:
     static void removeGroqKey()
@@ -636,6 +643,34 @@ void TestAppEnvironment::aSelectionShortcutShowsItsPanelAndRunsItsAssistant()
     QTRY_COMPARE_WITH_TIMEOUT(panel->showCount(), 1, 5000);
     QCOMPARE(start.environment->selectionTranslationPanel()->showCount(), 0);
     QCOMPARE(start.environment->selectionImprovePanel()->showCount(), 0);
+}
+
+void TestAppEnvironment::theViewsHaveWhatTheShortcutRecorderNeeds()
+{
+    FreshStart start;
+    QVERIFY(start.waitForLaunch());
+    QQmlEngine engine;
+    QQmlContext context(&engine);
+    context.setContextProperties(start.environment->viewEnvironment());
+    QQmlComponent component(&engine);
+    component.setData("import Vexlo\nShortcutRecorderField { name: \"dictationPrimary\" }",
+                      QUrl(QStringLiteral("qrc:/tests/Recorder.qml")));
+    std::unique_ptr<QObject> field(component.create(&context));
+    QVERIFY2(field, qPrintable(component.errorString()));
+    QCOMPARE(field->property("text").toString(),
+             start.environment->shortcutTitles().title(QStringLiteral("dictationPrimary")));
+
+    // Without X11 the refusal only counts; Ctrl+C is one of the text fields' keys.
+    auto *beeper = qobject_cast<CountingBeeper *>(&start.environment->beeper());
+    QVERIFY(beeper);
+    QVERIFY(QMetaObject::invokeMethod(field.get(), "clicked"));
+    QVERIFY(field->property("recording").toBool());
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(field.get(), &copy);
+    QCOMPARE(beeper->count(), 1);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(field.get(), &escape);
+    QVERIFY(!field->property("recording").toBool());
 }
 
 int main(int argc, char *argv[])

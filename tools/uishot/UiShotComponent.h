@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class QQuickItem;
+class QQuickWindow;
 // What a component of the snapshot tool is asked to show: its state and its arguments. An
 // argument without a default is absent unless given, so "" and none stay apart.
 struct UiShotRequest
@@ -43,12 +45,17 @@ struct UiShotRequest
 // "Vexlo", and the objects it sees by name. The scene owns the objects for the whole shot.
 // Besides its own properties the QML sees `args` (the request's arguments) and `shotState`
 // (every Item has a `state` of its own). A scene that cannot be made says why in `error`.
+//
+// `act`, when given, runs once the root is in the window and laid out, before the shot: it may
+// send the window input, as a user's clicks and keys (UiShotInput.h). It returns what it could
+// not do (an unknown key name, a missing item), or an empty text.
 struct UiShotScene
 {
     QByteArray qml;
     QVariantMap properties;
     std::vector<std::unique_ptr<QObject>> objects;
     QString error = {};
+    std::function<QString(QQuickWindow &window, QQuickItem &root)> act = {};
 
     static UiShotScene failure(const QString &error);
 };

@@ -5,6 +5,7 @@
 #include "UiShotComponent.h"
 #include "UiShotDump.h"
 #include "UiShotHome.h"
+#include "UiShotInput.h"
 #include "UiShotOptions.h"
 
 #include "platform/desktop/QuibFontRegistrar.h"
@@ -20,8 +21,6 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMouseEvent>
-#include <QPointingDevice>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -122,14 +121,7 @@ bool click(QQuickWindow &window, QQuickItem *root, const QString &objectName)
     QQuickItem *item = findVisible(root, objectName);
     if (!item)
         return false;
-    const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, point, point, point, Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier, QPointingDevice::primaryPointingDevice());
-        QCoreApplication::sendEvent(&window, &event);
-    }
-    QCoreApplication::processEvents();
+    UiShotInput::click(window, *item);
     return true;
 }
 
@@ -192,24 +184,35 @@ int render(const UiShotComponent &component, const UiShotRequest &request,
 
     shot.window.setColor(Qt::transparent);
     root->setParentItem(shot.window.contentItem());
-    QSizeF size;
-    if (options.size) {
-        size = QSizeF(*options.size);
-    } else {
-        size = QSizeF(root->implicitWidth(), root->implicitHeight());
-        if (size.width() <= 0)
-            size.setWidth(root->width());
-        if (size.height() <= 0)
-            size.setHeight(root->height());
+    const auto fit = [&] {
+        QSizeF size;
+        if (options.size) {
+            size = QSizeF(*options.size);
+        } else {
+            size = QSizeF(root->implicitWidth(), root->implicitHeight());
+            if (size.width() <= 0)
+                size.setWidth(root->width());
+            if (size.height() <= 0)
+                size.setHeight(root->height());
+        }
+        root->setSize(size);
+        shot.window.resize(size.toSize());
+        shot.window.contentItem()->setSize(size);
+        shot.control.polishItems();
+        return size;
+    };
+    QSizeF size = fit();
+    if (scene.act) {
+        if (const QString error = scene.act(shot.window, *root); !error.isEmpty())
+            return fail(exitUsage, error);
+        // What it did may have changed the view's size.
+        size = fit();
     }
     const QSize pixels = size.toSize();
     if (pixels.isEmpty())
         return fail(
                 exitFailed,
                 QStringLiteral("The component \"%1\" has no size; give --size").arg(component.name));
-    root->setSize(size);
-    shot.window.resize(pixels);
-    shot.window.contentItem()->setSize(size);
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     shot.window.setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image));
