@@ -168,6 +168,7 @@ Item {
                         face: "DMSerifDisplay-Regular"
                         size: 36
                         color: Quib.textPrimary
+                        Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
                     QuibText {
@@ -181,7 +182,8 @@ Item {
                         tracking: 0.66
                         font.capitalization: Font.AllUppercase
                         color: Quib.textTertiary
-                        Accessible.name: text.toUpperCase()
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
             }

@@ -89,6 +89,8 @@ Item {
                 face: "DMSerifDisplay-Regular"
                 size: 38
                 color: Quib.brandPrimary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             QuibText {
                 id: thisWeekLabel
@@ -134,6 +136,8 @@ Item {
                     weight: Font.Medium
                     // One colour for a rise, no change and a fall.
                     color: Quib.brandPrimary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
@@ -172,6 +176,8 @@ Item {
                         size: 10
                         weight: Font.Normal
                         color: Quib.textTertiary
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Rectangle {
                         objectName: "weeklyAverageLine"
@@ -195,6 +201,10 @@ Item {
                         readonly property real topRadius: 5 * scaleDown
                         readonly property real bottomRadius: 2 * scaleDown
 
+                        // The fill, also for the snapshot tool's dump.
+                        readonly property color color: model.current ? Quib.brandPrimary
+                                                                     : card.barColor
+
                         objectName: "weekBar"
                         x: index * (barArea.cellWidth + 10) + (barArea.cellWidth - barWidth) / 2
                         y: barArea.height - height
@@ -205,7 +215,7 @@ Item {
                         ShapePath {
                             strokeWidth: -1
                             strokeColor: "transparent"
-                            fillColor: model.current ? Quib.brandPrimary : card.barColor
+                            fillColor: bar.color
                             startX: bar.topRadius
                             startY: 0
                             PathLine { x: bar.width - bar.topRadius; y: 0 }
@@ -263,6 +273,8 @@ Item {
                             size: 9
                             weight: Font.Normal
                             color: model.current ? Quib.textSecondary : Quib.textQuaternary
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                     }
                 }
