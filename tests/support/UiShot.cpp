@@ -15,6 +15,17 @@ QJsonObject UiShot::Result::item(const QString &objectName) const
     return {};
 }
 
+QList<QJsonObject> UiShot::Result::allItems(const QString &objectName) const
+{
+    QList<QJsonObject> found;
+    for (const QJsonValue &value : items) {
+        const QJsonObject object = value.toObject();
+        if (object.value(QStringLiteral("objectName")).toString() == objectName)
+            found.append(object);
+    }
+    return found;
+}
+
 QString UiShot::program()
 {
     return QStringLiteral(VEXLO_UISHOT_PROGRAM);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ public:
         // The dumped item of that objectName; empty when there is none.
         QJsonObject item(const QString &objectName) const;
         bool hasItem(const QString &objectName) const { return !item(objectName).isEmpty(); }
+        // Every dumped item of that objectName, in the order of the item tree.
+        QList<QJsonObject> allItems(const QString &objectName) const;
     };
 
     static QString program();

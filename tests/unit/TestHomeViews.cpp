@@ -16,16 +16,6 @@ private Q_SLOTS:
 
 namespace {
 
-QList<QJsonObject> itemsNamed(const UiShot::Result &shot, const QString &objectName)
-{
-    QList<QJsonObject> found;
-    for (const QJsonValue &value : shot.items) {
-        if (value.toObject().value(QStringLiteral("objectName")).toString() == objectName)
-            found.append(value.toObject());
-    }
-    return found;
-}
-
 double right(const QJsonObject &item)
 {
     return item.value("x").toDouble() + item.value("width").toDouble();
@@ -117,7 +107,7 @@ void TestHomeViews::milestoneRing()
     QVERIFY2(sentence.value("text").toString().contains(sentencePart),
              qPrintable(sentence.value("text").toString()));
     QCOMPARE(sentence.value("truncated").toBool(), false);
-    const QList<QJsonObject> dotItems = itemsNamed(shot, QStringLiteral("milestoneDot"));
+    const QList<QJsonObject> dotItems = shot.allItems(QStringLiteral("milestoneDot"));
     QCOMPARE(dotKinds(dotItems), dots);
     QVERIFY(dotItems.first().value("y").toDouble() > bottom(sentence));
     QVERIFY(bottom(dotItems.first()) < 360 - 22);
@@ -187,8 +177,8 @@ void TestHomeViews::weeklyChart()
 
     // Equal bars at most 40 wide, the current week in the brand colour, the rest at 0.30.
     const QJsonObject area = shot.item(QStringLiteral("weeklyBarArea"));
-    const QList<QJsonObject> bars = itemsNamed(shot, QStringLiteral("weekBar"));
-    const QList<QJsonObject> weekLabels = itemsNamed(shot, QStringLiteral("weekLabel"));
+    const QList<QJsonObject> bars = shot.allItems(QStringLiteral("weekBar"));
+    const QList<QJsonObject> weekLabels = shot.allItems(QStringLiteral("weekLabel"));
     QCOMPARE(bars.size(), labels.size());
     QCOMPARE(weekLabels.size(), labels.size());
     for (qsizetype index = 0; index < bars.size(); ++index) {

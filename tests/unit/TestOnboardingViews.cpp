@@ -34,18 +34,6 @@ QString hex(const QColor &colour)
     return colour.name(QColor::HexArgb).toUpper();
 }
 
-// Every dumped item of that objectName, in the order of the item tree.
-QList<QJsonObject> all(const UiShot::Result &shot, const QString &objectName)
-{
-    QList<QJsonObject> found;
-    for (const QJsonValue &value : shot.items) {
-        const QJsonObject item = value.toObject();
-        if (item.value(QStringLiteral("objectName")).toString() == objectName)
-            found.append(item);
-    }
-    return found;
-}
-
 } // namespace
 
 void TestOnboardingViews::railStates_data()
@@ -84,11 +72,11 @@ void TestOnboardingViews::railStates()
                 << "phases=" + phases;
     const UiShot::Result shot = UiShot::run(QStringLiteral("rail"), options);
     QCOMPARE(shot.exitCode, 0);
-    const QList<QJsonObject> rows = all(shot, QStringLiteral("railRow"));
+    const QList<QJsonObject> rows = shot.allItems(QStringLiteral("railRow"));
     QCOMPARE(rows.size(), looks.size());
     // One of each part per row, in the rows' order.
     auto part = [&](const char *name, int index) {
-        return all(shot, QLatin1String(name)).value(index);
+        return shot.allItems(QLatin1String(name)).value(index);
     };
     for (int index = 0; index < rows.size(); ++index) {
         const QJsonObject &row = rows.at(index);
@@ -132,7 +120,7 @@ void TestOnboardingViews::railWithoutPhases()
 {
     const UiShot::Result shot = UiShot::run(QStringLiteral("rail"), {"--arg", "phases="});
     QCOMPARE(shot.exitCode, 0);
-    QVERIFY(all(shot, QStringLiteral("railRow")).isEmpty());
+    QVERIFY(shot.allItems(QStringLiteral("railRow")).isEmpty());
     QCOMPARE(shot.item("railProductName").value("text").toString(), QStringLiteral("Vexlo"));
     QCOMPARE(shot.item("railProductName").value("fontFamily").toString(),
              QStringLiteral("DM Serif Display"));
@@ -193,7 +181,7 @@ void TestOnboardingViews::dictionaryWordsInOrder()
     QCOMPARE(shot.exitCode, 0);
     QStringList words;
     double previousY = -1;
-    for (const QJsonObject &word : all(shot, QStringLiteral("dictionaryWord"))) {
+    for (const QJsonObject &word : shot.allItems(QStringLiteral("dictionaryWord"))) {
         words.append(word.value("text").toString());
         QVERIFY(word.value("y").toDouble() > previousY);
         previousY = word.value("y").toDouble();
@@ -222,7 +210,7 @@ void TestOnboardingViews::pillDrawings()
     QCOMPARE(shot.exitCode, 0);
     QCOMPARE(shot.item("pillStop").value("color").toString(), hex(Quib::statusError()));
     QCOMPARE(shot.item("pillStop").value("width").toDouble(), 26.0);
-    const QList<QJsonObject> bars = all(shot, QStringLiteral("waveformBar"));
+    const QList<QJsonObject> bars = shot.allItems(QStringLiteral("waveformBar"));
     QCOMPARE(bars.size(), 9);
     // Frozen at their start: every bar at rest, 40 % of its height.
     const QList<double> heights{6, 12, 18, 22, 18, 12, 7, 14, 10};
@@ -271,9 +259,9 @@ void TestOnboardingViews::heroSteps()
     // Leads are never cut.
     QCOMPARE(shot.item("heroLead").value("truncated").toBool(), false);
 
-    const QList<QJsonObject> chips = all(shot, QStringLiteral("doneChip"));
-    const QList<QJsonObject> chipTexts = all(shot, QStringLiteral("doneChipText"));
-    const QList<QJsonObject> symbols = all(shot, QStringLiteral("doneChipSymbol"));
+    const QList<QJsonObject> chips = shot.allItems(QStringLiteral("doneChip"));
+    const QList<QJsonObject> chipTexts = shot.allItems(QStringLiteral("doneChipText"));
+    const QList<QJsonObject> symbols = shot.allItems(QStringLiteral("doneChipSymbol"));
     if (step != QLatin1String("done")) {
         QVERIFY(chips.isEmpty());
         QVERIFY(!shot.hasItem("settingsHint"));
