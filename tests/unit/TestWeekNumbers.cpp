@@ -105,6 +105,8 @@ private Q_SLOTS:
         QTest::newRow("United States") << "en_US" << Qt::Sunday << 1;
         QTest::newRow("Brazil") << "pt_BR" << Qt::Sunday << 1;
         QTest::newRow("Egypt") << "ar_EG" << Qt::Saturday << 1;
+        // No region: none, not ICU's root rules.
+        QTest::newRow("C locale") << "C" << Qt::Monday << 0;
     }
 
     void regionRulesFromIcu()
@@ -114,6 +116,10 @@ private Q_SLOTS:
         QFETCH(int, minimalDays);
 
         const std::optional<Calendar::WeekRules> rules = IcuWeekRules::forLocale(locale);
+        if (minimalDays == 0) {
+            QVERIFY(!rules);
+            return;
+        }
         QVERIFY(rules);
         QCOMPARE(rules->firstDayOfWeek, firstDay);
         QCOMPARE(rules->minimalDaysInFirstWeek, minimalDays);

@@ -8,7 +8,8 @@
 
 std::optional<Calendar::WeekRules> IcuWeekRules::forLocale(const QString &localeName)
 {
-    if (localeName.isEmpty())
+    // The C locale names no region; ICU would answer with its root rules.
+    if (localeName.isEmpty() || localeName == u"C" || localeName == u"POSIX")
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     // The rules do not depend on the zone; naming one spares ICU a look at the system's.

@@ -13,7 +13,7 @@ class IcuWeekRules
 public:
     IcuWeekRules() = delete;
 
-    // None when ICU has no calendar for the name.
+    // None for the C locale and when ICU has no calendar for the name.
     static std::optional<Calendar::WeekRules> forLocale(const QString &localeName);
     // The rules of QLocale::system(), installed as those Calendar::current() uses.
     static void installForSystemLocale();
