@@ -1,6 +1,8 @@
 #include "app/AppEnvironment.h"
 
 #include "app/AppNotifications.h"
+#include "app/LoginItemSwitch.h"
+#include "app/PillPresentation.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
@@ -30,8 +32,10 @@
 #include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
+#include "platform/audio/AudioInputDeviceProvider.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FreedesktopNotifier.h"
+#include "platform/desktop/XdgAutostartEntry.h"
 #include "platform/icu/IcuLanguageNames.h"
 #include "platform/icu/IcuWeekRules.h"
 #include "platform/language/SelectionLanguageDetector.h"
@@ -90,6 +94,8 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     startKeychainMigration();
     m_launchSettings = std::make_unique<LaunchSettings>(m_settings);
     m_recordingPill = LiveRecordingPill::following(recordingController());
+    m_loginItem =
+            std::make_unique<LoginItemSwitch>(std::make_shared<XdgAutostartEntry>(), m_settings);
 
     buildSelectionAssistants();
     buildPanels();
@@ -108,6 +114,8 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
 
 AppEnvironment::~AppEnvironment()
 {
+    // Its view reads the engine, which may go first.
+    delete m_floatingPill;
     drainWriters(quitDrainTimeout);
 }
 
@@ -156,7 +164,14 @@ void AppEnvironment::buildSelectionAssistants()
 
 void AppEnvironment::buildPanels()
 {
-    m_floatingPill = new StandInFloatingPillPanel(recordingController(), m_dictationSettings, this);
+    FloatingPillPanel::Options pillOptions;
+    pillOptions.deviceName = [speech = m_speechSettings] {
+        return PillPresentation::deviceName(speech.inputDeviceUID(),
+                                            AudioInputDeviceProvider::availableInputDevices());
+    };
+    pillOptions.languageNames = &m_engine->languageNames();
+    m_floatingPill = new FloatingPillPanel(RecordingOperations::following(recordingController()),
+                                           m_dictationSettings, std::move(pillOptions), this);
     m_selectionTranslationPanel =
             new StandInSelectionPanel(m_selectionTranslateController.get(), this);
     m_selectionImprovePanel = new StandInSelectionPanel(m_selectionImproveController.get(), this);
@@ -321,6 +336,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("globalShortcuts"), m_globalShortcuts.get()),
             object(QStringLiteral("keyEquivalentRegistry"), m_keyEquivalents.get()),
             object(QStringLiteral("systemBeeper"), m_beeper.get()),
+            object(QStringLiteral("loginItem"), m_loginItem.get()),
     };
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/EngineHarness.h"
+#include "app/FloatingPillPanel.h"
 #include "app/LiveRecordingPill.h"
-#include "app/standins/StandInFloatingPillPanel.h"
 #include "app/standins/StandInSelectionPanel.h"
 #include "app/standins/StandInSelectionReadController.h"
 #include "models/DictationSettings.h"
@@ -26,6 +26,7 @@ class HotkeyModule;
 class KeyEquivalentRegistry;
 class LLMPostProcessor;
 class LaunchSettings;
+class LoginItemSwitch;
 class MouseFlowMonitor;
 class PermissionAcquisition;
 class PowerModeStore;
@@ -131,7 +132,8 @@ public:
     {
         return *m_selectionReadController;
     }
-    StandInFloatingPillPanel *floatingPill() const { return m_floatingPill; }
+    // The recording pill on the desktop.
+    FloatingPillPanel *floatingPill() const { return m_floatingPill; }
     StandInSelectionPanel *selectionTranslationPanel() const { return m_selectionTranslationPanel; }
     StandInSelectionPanel *selectionImprovePanel() const { return m_selectionImprovePanel; }
     StandInSelectionPanel *selectionReadPanel() const { return m_selectionReadPanel; }
@@ -187,6 +189,7 @@ private:
     std::unique_ptr<SettingsRouter> m_settingsRouter;
     std::unique_ptr<LaunchSettings> m_launchSettings;
     std::unique_ptr<LiveRecordingPill> m_recordingPill;
+    std::unique_ptr<LoginItemSwitch> m_loginItem;
 
     std::unique_ptr<SelectionCaptureService> m_selectionCaptureService;
     std::unique_ptr<SelectionLanguageDetector> m_selectionLanguageDetector;
@@ -194,7 +197,7 @@ private:
     std::unique_ptr<SelectionImproveController> m_selectionImproveController;
     std::unique_ptr<StandInSelectionReadController> m_selectionReadController;
     // Owned by the container (children); the closures hold them weakly.
-    QPointer<StandInFloatingPillPanel> m_floatingPill;
+    QPointer<FloatingPillPanel> m_floatingPill;
     QPointer<StandInSelectionPanel> m_selectionTranslationPanel;
     QPointer<StandInSelectionPanel> m_selectionImprovePanel;
     QPointer<StandInSelectionPanel> m_selectionReadPanel;

@@ -511,9 +511,8 @@ void TestAppEnvironment::aStartWaitsForTheSelectedRecogniser()
             refused.delayMs = 3000;
         return refused;
     });
-    // The pill was asked once at start; idle with the idle pill off, it stays hidden.
-    StandInFloatingPillPanel *pill = start.environment->floatingPill();
-    QCOMPARE(pill->showCount(), 1);
+    // Idle with the idle pill off, the pill stays hidden.
+    FloatingPillPanel *pill = start.environment->floatingPill();
     QVERIFY(!pill->isShown());
     QCOMPARE(start.environment->recordingController().state(), RecordingState::idle());
 
@@ -528,7 +527,6 @@ void TestAppEnvironment::aStartWaitsForTheSelectedRecogniser()
     QTRY_COMPARE(store.status().kind(), ModelReadinessStatus::Kind::downloading);
     QTRY_COMPARE(parakeetRequests.load(), 2);
     // Every state assignment asks the pill; an error shows it.
-    QVERIFY(pill->showCount() > 1);
     QVERIFY(pill->isShown());
 
     // While the model is on its way, a start is refused with the store's own label.

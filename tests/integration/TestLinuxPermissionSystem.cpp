@@ -23,12 +23,22 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(system.requestMicrophone()));
     }
 
+    // The status is the launcher's last answer; each read asks again without waiting, and the
+    // model hears of a changed answer by itself.
     void accessibilityFollowsTheBus()
     {
         const PermissionSystemAdapter system = LinuxPermissionSystem::adapter();
-        QCOMPARE(system.accessibilityStatus(), PermissionStatus::granted);
+        QTRY_COMPARE(system.accessibilityStatus(), PermissionStatus::granted);
         QVERIFY(AccessibilityBus::setEnabled(false));
-        QCOMPARE(system.accessibilityStatus(), PermissionStatus::denied);
+        QTRY_COMPARE(system.accessibilityStatus(), PermissionStatus::denied);
+
+        PermissionAcquisition watching(system);
+        QVERIFY(AccessibilityBus::setEnabled(true));
+        watching.refreshAll();
+        QTRY_COMPARE(watching.accessibilityStatus(), PermissionStatus::granted);
+        QVERIFY(AccessibilityBus::setEnabled(false));
+        watching.refreshAll();
+        QTRY_COMPARE(watching.accessibilityStatus(), PermissionStatus::denied);
 
         // Asking switches the bus on once and says so; nothing is opened when that worked.
         qputenv("XDG_CURRENT_DESKTOP", "openbox");

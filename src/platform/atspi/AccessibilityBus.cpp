@@ -10,9 +10,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcAccessibility, "Vexlo.accessibility")
 
-constexpr int launcherTimeoutMs = 500;
-
-const QString launcherService = QStringLiteral("org.a11y.Bus");
 const QString launcherPath = QStringLiteral("/org/a11y/bus");
 const QString statusInterface = QStringLiteral("org.a11y.Status");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
@@ -20,13 +17,13 @@ const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Propert
 std::optional<QDBusMessage> callLauncher(const QString &interface, const QString &method,
                                          const QVariantList &arguments = {})
 {
-    QDBusMessage message =
-            QDBusMessage::createMethodCall(launcherService, launcherPath, interface, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(AccessibilityBus::launcherService(),
+                                                          launcherPath, interface, method);
     message.setArguments(arguments);
     // No auto-start: a session without the launcher simply has no accessibility.
     message.setAutoStartService(false);
-    const QDBusMessage reply =
-            QDBusConnection::sessionBus().call(message, QDBus::Block, launcherTimeoutMs);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+            message, QDBus::Block, AccessibilityBus::launcherTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return std::nullopt;
     return reply;
@@ -34,14 +31,31 @@ std::optional<QDBusMessage> callLauncher(const QString &interface, const QString
 
 } // namespace
 
+QString AccessibilityBus::launcherService()
+{
+    return QStringLiteral("org.a11y.Bus");
+}
+
+QDBusMessage AccessibilityBus::isEnabledQuery(const QString &service)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+            service, launcherPath, propertiesInterface, QStringLiteral("Get"));
+    message.setArguments({statusInterface, QStringLiteral("IsEnabled")});
+    message.setAutoStartService(false);
+    return message;
+}
+
+bool AccessibilityBus::isEnabledAnswer(const QDBusMessage &reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+}
+
 bool AccessibilityBus::isEnabled()
 {
-    const std::optional<QDBusMessage> reply =
-            callLauncher(propertiesInterface, QStringLiteral("Get"),
-                         {statusInterface, QStringLiteral("IsEnabled")});
-    if (!reply || reply->arguments().isEmpty())
-        return false;
-    return reply->arguments().constFirst().value<QDBusVariant>().variant().toBool();
+    return isEnabledAnswer(
+            QDBusConnection::sessionBus().call(isEnabledQuery(), QDBus::Block, launcherTimeoutMs));
 }
 
 bool AccessibilityBus::setEnabled(bool enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusMessage>
 #include <QString>
 
 #include <optional>
@@ -13,10 +14,19 @@ class AccessibilityBus
 public:
     AccessibilityBus() = delete;
 
+    static constexpr int launcherTimeoutMs = 500;
+
     static bool isEnabled();
     // Switches the bus on when it is off (and logs that); answers whether it is on now.
     static bool enable();
     static bool setEnabled(bool enabled);
     // The address to connect to; none when the launcher is not running.
     static std::optional<QString> address();
+
+    // The question isEnabled() asks, for callers that wait for the answer without blocking;
+    // `service` is the launcher's bus name.
+    static QDBusMessage isEnabledQuery(const QString &service = launcherService());
+    // What an answer to that question says; an error or no answer counts as off.
+    static bool isEnabledAnswer(const QDBusMessage &reply);
+    static QString launcherService();
 };
