@@ -83,7 +83,8 @@ public:
     // without a recent rate, else at least 1.
     std::optional<qint64> projectedDays(std::optional<qint64> target) const;
 
-    // The calendar every statistic cuts days and weeks with; views number weeks with it too.
+    // The moment the statistics take as now, and the calendar they count days in.
+    QDateTime now() const { return m_now(); }
     Calendar calendar() const;
 
 Q_SIGNALS:

@@ -1,6 +1,5 @@
 #include "ui/dashboard/home/HomeTypes.h"
 
-#include "storage/TranscriptionStore.h"
 #include "ui/dashboard/home/QmlHomeFormat.h"
 #include "ui/dashboard/home/QmlMilestones.h"
 #include "ui/dashboard/home/WeeklyChartModel.h"
@@ -12,9 +11,6 @@ void HomeTypes::registerTypes()
 {
     QmlHomeFormat::registerSingleton();
     QmlMilestones::registerSingleton();
-    qmlRegisterUncreatableType<TranscriptionStore>(
-            "Vexlo", 1, 0, "TranscriptionStore",
-            QStringLiteral("The history comes from the view environment"));
     qmlRegisterType<WeeklyChartModel>("Vexlo", 1, 0, "WeeklyChartModel");
     for (const char *name : {"HomeMilestoneRing", "HomeWeeklyChart"})
         qmlRegisterType(
