@@ -13,6 +13,10 @@
 #include "core/net/ModelDownloadClient.h"
 #include "core/selection/SelectionCaptureService.h"
 #include "core/selection/improve/SelectionImproveController.h"
+#include "core/selection/read/ElevenLabsSpeechProvider.h"
+#include "core/selection/read/SelectionReadController.h"
+#include "core/selection/read/SelectionSpeechService.h"
+#include "core/selection/read/SystemSpeechProvider.h"
 #include "core/selection/translate/SelectionTranslateController.h"
 #include "core/stt/GroqSTTReadinessStore.h"
 #include "core/stt/ParakeetModelStore.h"
@@ -33,12 +37,14 @@
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
 #include "platform/audio/AudioInputDeviceProvider.h"
+#include "platform/audio/PulseAudioClipPlayer.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FreedesktopNotifier.h"
 #include "platform/desktop/XdgAutostartEntry.h"
 #include "platform/icu/IcuLanguageNames.h"
 #include "platform/icu/IcuWeekRules.h"
 #include "platform/language/SelectionLanguageDetector.h"
+#include "platform/speech/QtSpeechSynthesizer.h"
 #include "platform/x11/XInputMouseMonitor.h"
 #include "platform/x11/XcbBeeper.h"
 #include "platform/x11/XcbShortcutGrabber.h"
@@ -55,6 +61,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QThread>
 #include <QThreadPool>
 
@@ -155,7 +162,15 @@ void AppEnvironment::buildSelectionAssistants()
     m_selectionImproveController = std::make_unique<SelectionImproveController>(
             *m_selectionCaptureService, postProcessor(), m_engine->textInjector(),
             [store] { return store->string(QStringLiteral("selection_improve_prompt")); });
-    m_selectionReadController = std::make_unique<StandInSelectionReadController>(
+    // After the recording controller, which the playback gate holds weakly.
+    m_speechSynthesizer = std::make_unique<QtSpeechSynthesizer>();
+    m_systemSpeechProvider = std::make_unique<SystemSpeechProvider>(*m_speechSynthesizer);
+    m_elevenLabsSpeechProvider = std::make_unique<ElevenLabsSpeechProvider>(
+            m_engine->network(), [] { return std::make_unique<PulseAudioClipPlayer>(); });
+    m_selectionSpeechService = std::make_unique<SelectionSpeechService>(
+            *m_systemSpeechProvider, *m_elevenLabsSpeechProvider);
+    m_selectionReadController = std::make_unique<SelectionReadController>(
+            *m_selectionCaptureService, *m_selectionSpeechService,
             [selection = m_selectionSettings] { return selection.speechConfiguration(); },
             [controller = QPointer<RecordingController>(&recordingController())] {
                 return !controller || allowsPlayback(controller->state());
@@ -231,7 +246,7 @@ void AppEnvironment::buildTriggers()
             selectionAction(m_selectionImprovePanel, m_selectionImproveController.get(),
                             &SelectionImproveController::improveSelection),
             selectionAction(m_selectionReadPanel, m_selectionReadController.get(),
-                            &StandInSelectionReadController::readSelection),
+                            &SelectionReadController::readSelection),
     };
 
     m_shortcutGrabber = std::make_unique<XcbShortcutGrabber>();

@@ -4,7 +4,6 @@
 #include "app/FloatingPillPanel.h"
 #include "app/LiveRecordingPill.h"
 #include "app/standins/StandInSelectionPanel.h"
-#include "app/standins/StandInSelectionReadController.h"
 #include "models/DictationSettings.h"
 #include "models/SelectionSettings.h"
 #include "models/SpeechSettings.h"
@@ -21,6 +20,7 @@ class Beeper;
 class DesktopNotifier;
 class DictationTriggerRouter;
 class DictionaryStore;
+class ElevenLabsSpeechProvider;
 class GlobalShortcuts;
 class HotkeyModule;
 class KeyEquivalentRegistry;
@@ -35,11 +35,15 @@ class ScratchpadStore;
 class SelectionCaptureService;
 class SelectionImproveController;
 class SelectionLanguageDetector;
+class SelectionReadController;
+class SelectionSpeechService;
 class SelectionTranslateController;
 class SettingsRouter;
 class SettingsStore;
 class ShortcutTitles;
 class SnippetEngine;
+class QtSpeechSynthesizer;
+class SystemSpeechProvider;
 class SpeechRuntime;
 class TranscriptionStore;
 class TranslateService;
@@ -128,10 +132,8 @@ public:
     {
         return *m_selectionImproveController;
     }
-    StandInSelectionReadController &selectionReadController() const
-    {
-        return *m_selectionReadController;
-    }
+    SelectionSpeechService &selectionSpeechService() const { return *m_selectionSpeechService; }
+    SelectionReadController &selectionReadController() const { return *m_selectionReadController; }
     // The recording pill on the desktop.
     FloatingPillPanel *floatingPill() const { return m_floatingPill; }
     StandInSelectionPanel *selectionTranslationPanel() const { return m_selectionTranslationPanel; }
@@ -195,7 +197,11 @@ private:
     std::unique_ptr<SelectionLanguageDetector> m_selectionLanguageDetector;
     std::unique_ptr<SelectionTranslateController> m_selectionTranslateController;
     std::unique_ptr<SelectionImproveController> m_selectionImproveController;
-    std::unique_ptr<StandInSelectionReadController> m_selectionReadController;
+    std::unique_ptr<QtSpeechSynthesizer> m_speechSynthesizer;
+    std::unique_ptr<SystemSpeechProvider> m_systemSpeechProvider;
+    std::unique_ptr<ElevenLabsSpeechProvider> m_elevenLabsSpeechProvider;
+    std::unique_ptr<SelectionSpeechService> m_selectionSpeechService;
+    std::unique_ptr<SelectionReadController> m_selectionReadController;
     // Owned by the container (children); the closures hold them weakly.
     QPointer<FloatingPillPanel> m_floatingPill;
     QPointer<StandInSelectionPanel> m_selectionTranslationPanel;

@@ -4,6 +4,7 @@
 #include "DesktopWindows.h"
 #include "FakeTrayHost.h"
 #include "LoopbackHttpServer.h"
+#include "SinkMonitor.h"
 #include "TestWindow.h"
 #include "core/shell/AppVersion.h"
 #include "support/AppSupport.h"
@@ -272,6 +273,24 @@ private Q_SLOTS:
         QCOMPARE(ollama.requestCount(), 1);
         QVERIFY(ChatCompletionsWire::prompt(ollama.requests().constFirst())
                         .endsWith(QStringLiteral("\n---\nhallo welt wie gehts\n---")));
+    }
+
+    // The read shortcut over another application's selection: the system voice reads it.
+    void theReadShortcutSpeaksTheSelection()
+    {
+        skipOnboarding();
+        SinkMonitor monitor;
+        QVERIFY(monitor.start());
+        QVERIFY(start());
+        TestWindow window;
+        QVERIFY(window.start(TestWindow::allSelected(QStringLiteral("Guten Morgen, liebe Welt."))));
+        monitor.clear();
+
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("alt+shift+r")})
+                == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.audibleSeconds() > 0.3, 15000);
+        QCOMPARE(window.text(), QStringLiteral("Guten Morgen, liebe Welt."));
     }
 
     // A first start in German, through the onboarding as a user clicks it: the session's

@@ -56,8 +56,7 @@ bool DashboardPageWindow::openDictionary(const std::optional<QByteArray> &conten
     return show(QStringLiteral("dictionary"));
 }
 
-bool DashboardPageWindow::openHistory(const QList<TranscriptionEntry> &entries,
-                                      const QDateTime &now)
+bool DashboardPageWindow::openHistory(const QList<TranscriptionEntry> &entries, const QDateTime &now)
 {
     close();
     history = std::make_unique<TranscriptionStore>(entries, [now] { return now; });

@@ -57,10 +57,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("copiedAfterSwitch");
 
         QTest::newRow("none") << std::optional<QString>() << false << QString();
-        QTest::newRow("present") << std::optional<QString>(QStringLiteral("ein roher text"))
-                                 << true << QStringLiteral("ein roher text");
-        QTest::newRow("present but empty") << std::optional<QString>(QString()) << true
-                                           << QString();
+        QTest::newRow("present") << std::optional<QString>(QStringLiteral("ein roher text")) << true
+                                 << QStringLiteral("ein roher text");
+        QTest::newRow("present but empty")
+                << std::optional<QString>(QString()) << true << QString();
     }
 
     // Opens on the improved text; the original, when there is one, is what a copy takes then.

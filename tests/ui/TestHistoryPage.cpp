@@ -39,11 +39,15 @@ private:
     {
         return QuickItems::findAll(m_page.window(), QString::fromLatin1(name));
     }
+    // The headers' names, each once: the pinned header is a second copy of the current one.
     QStringList labels() const
     {
         QStringList texts;
-        for (QQuickItem *label : all("groupLabel"))
-            texts.append(label->property("text").toString());
+        for (QQuickItem *label : all("groupLabel")) {
+            const QString text = label->property("text").toString();
+            if (label->isVisible() && !texts.contains(text))
+                texts.append(text);
+        }
         return texts;
     }
     void deleteRow(QQuickItem *row)
@@ -184,7 +188,8 @@ private Q_SLOTS:
             if (name == QLatin1String("rowText")
                 && item.value("text").toString() == QLatin1String("<script>x</script>"))
                 literal = item.value("textFormat").toString() == QLatin1String("PlainText")
-                        || item.value("displayed").toString() == QLatin1String("<script>x</script>");
+                        || item.value("displayed").toString()
+                                == QLatin1String("<script>x</script>");
         }
         QVERIFY2(literal, "the markup row is shown as it stands");
         QVERIFY(rows >= 4);

@@ -75,18 +75,18 @@ private Q_SLOTS:
         const QString march = QStringLiteral("2025-03-14T10:00:00");
         QTest::newRow("today") << march << QStringList{"2025-03-14T08:00:00"}
                                << QStringList{"Heute||1"};
-        QTest::newRow("yesterday") << march << QStringList{"2025-03-13T23:59:00"}
-                                   << QStringList{"Gestern|· 13.03.|1"};
+        QTest::newRow("yesterday")
+                << march << QStringList{"2025-03-13T23:59:00"} << QStringList{"Gestern|· 13.03.|1"};
         QTest::newRow("three days ago") << march << QStringList{"2025-03-11T10:00:00"}
                                         << QStringList{"Dienstag|· 11.03.|1"};
-        QTest::newRow("eight days ago") << march << QStringList{"2025-03-06T10:00:00"}
-                                        << QStringList{"06.03.2025||1"};
+        QTest::newRow("eight days ago")
+                << march << QStringList{"2025-03-06T10:00:00"} << QStringList{"06.03.2025||1"};
         // Six days and 22 hours, then seven days and an hour: one calendar day, two groups.
         QTest::newRow("elapsed days, not midnights")
                 << march << QStringList{"2025-03-07T12:00:00", "2025-03-07T09:00:00"}
                 << QStringList{"Freitag|· 07.03.|1", "07.03.2025||1"};
-        QTest::newRow("the future") << march << QStringList{"2025-03-16T09:00:00"}
-                                    << QStringList{"Sonntag|· 16.03.|1"};
+        QTest::newRow("the future")
+                << march << QStringList{"2025-03-16T09:00:00"} << QStringList{"Sonntag|· 16.03.|1"};
         // The label alone gathers: the later Tuesday joins the first one with its sub-label.
         QTest::newRow("out of order")
                 << march
@@ -108,8 +108,8 @@ private Q_SLOTS:
         for (const QString &stamp : std::as_const(stamps))
             entries.append(entry(stamp, at(stamp.toLatin1().constData())));
         const QDateTime moment = at(now.toLatin1().constData());
-        TranscriptionStore store(entries, [moment] { return moment; },
-                                 Calendar(berlin, Qt::Monday));
+        TranscriptionStore store(
+                entries, [moment] { return moment; }, Calendar(berlin, Qt::Monday));
         HistoryListModel model;
         model.setStore(&store);
         QCOMPARE(groupsOf(model), groups);
@@ -126,13 +126,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<int>("aiFound");
 
-        QTest::newRow("empty shows all") << "" << QStringList{"ein hallo welt", "Zweite Zeile",
-                                                              "dritte", "leer bereinigt"}
-                                         << 2;
+        QTest::newRow("empty shows all")
+                << "" << QStringList{"ein hallo welt", "Zweite Zeile", "dritte", "leer bereinigt"}
+                << 2;
         QTest::newRow("case-insensitive, inside") << "HALLO" << QStringList{"ein hallo welt"} << 1;
-        QTest::newRow("a space is a query") << " " << QStringList{"ein hallo welt", "Zweite Zeile",
-                                                                  "leer bereinigt"}
-                                            << 2;
+        QTest::newRow("a space is a query")
+                << " " << QStringList{"ein hallo welt", "Zweite Zeile", "leer bereinigt"} << 2;
         QTest::newRow("raw text is not searched") << "roh" << QStringList{} << 0;
         QTest::newRow("app name is not searched") << "kate" << QStringList{} << 0;
         QTest::newRow("never a pattern") << ".*" << QStringList{} << 0;
@@ -176,10 +175,11 @@ private Q_SLOTS:
             entries.append(entry(number < 3 ? QStringLiteral("treffer %1").arg(number)
                                             : QStringLiteral("anderes %1").arg(number),
                                  moment.addSecs(-60 * number),
-                                 number == 0 || number >= 7 ? std::optional<QString>(QStringLiteral("r"))
-                                                            : std::nullopt));
-        TranscriptionStore store(entries, [moment] { return moment; },
-                                 Calendar(berlin, Qt::Monday));
+                                 number == 0 || number >= 7
+                                         ? std::optional<QString>(QStringLiteral("r"))
+                                         : std::nullopt));
+        TranscriptionStore store(
+                entries, [moment] { return moment; }, Calendar(berlin, Qt::Monday));
         HistoryListModel model;
         model.setStore(&store);
         model.setQuery(QStringLiteral("treffer"));

@@ -24,8 +24,10 @@ PermissionSystemAdapter LinuxPermissionSystem::adapter()
 PermissionSystemAdapter LinuxPermissionSystem::adapter(std::shared_ptr<AccessibilityBusStatus> bus)
 {
     // The launcher can be slow to answer: the status comes from the last answer, and each read
-    // asks again in the background.
+    // asks again in the background. The check before every insertion reads a copy that follows
+    // the launcher, made from here on.
     bus->refresh();
+    AccessibilityBus::watch();
     PermissionSystemAdapter adapter;
     adapter.microphoneStatus = &MicrophoneAccess::status;
     adapter.requestMicrophone = &MicrophoneAccess::request;

@@ -7,6 +7,7 @@
 #include "support/SettingsStore.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -106,7 +107,7 @@ void HistoryListModel::recompute()
         while (position < groups.size() && groups.at(position).group.label != group.label)
             ++position;
         if (position == groups.size()) {
-            groups.append({group, 0});
+            groups.append(GroupSummary{group, 0});
             members.append(QList<TranscriptionEntry>());
         }
         ++groups[position].count;
@@ -164,10 +165,10 @@ QVariant HistoryListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> HistoryListModel::roleNames() const
 {
-    return {{IdRole, "entryId"},         {TextRole, "entryText"},
-            {RawTextRole, "rawText"},     {HasRawTextRole, "hasRawText"},
-            {TimestampRole, "timestamp"}, {TimeTextRole, "timeText"},
-            {AppNameRole, "appName"},     {WordCountRole, "wordCount"},
+    return {{IdRole, "entryId"},           {TextRole, "entryText"},
+            {RawTextRole, "rawText"},      {HasRawTextRole, "hasRawText"},
+            {TimestampRole, "timestamp"},  {TimeTextRole, "timeText"},
+            {AppNameRole, "appName"},      {WordCountRole, "wordCount"},
             {GroupLabelRole, "groupLabel"}};
 }
 
@@ -220,5 +221,9 @@ QString HistoryListModel::longDate(const QDateTime &moment)
 
 QString HistoryListModel::shortTime(const QDateTime &moment)
 {
-    return QLocale::system().toString(moment.toLocalTime().time(), QLocale::ShortFormat);
+    // Hours and minutes only: the C locale's short format also has the seconds.
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss"));
+    const QLocale locale = QLocale::system();
+    const QString format = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
+    return locale.toString(moment.toLocalTime().time(), format);
 }
