@@ -42,6 +42,7 @@
 #include "platform/desktop/FreedesktopNotifier.h"
 #include "platform/desktop/XdgAutostartEntry.h"
 #include "platform/icu/IcuLanguageNames.h"
+#include "platform/icu/IcuWeekRules.h"
 #include "platform/language/SelectionLanguageDetector.h"
 #include "platform/speech/QtSpeechSynthesizer.h"
 #include "platform/x11/XInputMouseMonitor.h"
@@ -89,6 +90,9 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
         m_notifier = std::make_shared<FreedesktopNotifier>();
     Q_ASSERT(QCoreApplication::instance()
              && QThread::currentThread() == QCoreApplication::instance()->thread());
+
+    // Week numbers and the weeks of the statistics follow the region's rules.
+    IcuWeekRules::installForSystemLocale();
 
     // The permission model and the empty snippet engine first, then the defaults and
     // migrations, then everything that reads settings, in the order of the dictation engine.

@@ -9,6 +9,7 @@
 #include "UiShotOptions.h"
 
 #include "platform/desktop/QuibFontRegistrar.h"
+#include "platform/icu/IcuWeekRules.h"
 #include "support/AppLanguage.h"
 #include "support/LocalizationManager.h"
 #include "support/Logging.h"
@@ -303,6 +304,8 @@ int main(int argc, char *argv[])
         settings.setValue(key, settingValue(value));
     LocalizationManager::shared().setLanguage(*language);
     QuibFontRegistrar::registerFonts();
+    // As the application does; --first-weekday and --min-days override them.
+    IcuWeekRules::installForSystemLocale();
     QmlModule::registerTypes();
 
     return render(*component, *request, options, clock);

@@ -5,6 +5,7 @@
 #include "ui/dashboard/DashboardSidebarTexts.h"
 #include "ui/dashboard/DictionaryListModel.h"
 #include "ui/dashboard/HistoryListModel.h"
+#include "ui/dashboard/home/HomeTypes.h"
 
 #include <QQmlEngine>
 #include <QUrl>
@@ -24,4 +25,5 @@ void DashboardTypes::registerTypes()
     qmlRegisterType<HistoryListModel>("Vexlo", 1, 0, "HistoryListModel");
     qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/dashboard/ToolbarActionButtons.qml")), "Vexlo",
                     1, 0, "ToolbarActionButtons");
+    HomeTypes::registerTypes();
 }

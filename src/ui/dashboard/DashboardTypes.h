@@ -2,7 +2,7 @@
 
 // The dashboard's shared QML types in the module "Vexlo": DashboardActions (and its
 // DefaultDashboardActions), LiveRecordingPill, SidebarTexts and ToolbarActionButtons, which
-// every page uses wherever its file lives.
+// every page uses wherever its file lives, and the home page's pieces (HomeTypes).
 class DashboardTypes
 {
 public:
