@@ -333,6 +333,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("keyEquivalentRegistry"), m_keyEquivalents.get()),
             object(QStringLiteral("systemBeeper"), m_beeper.get()),
             object(QStringLiteral("loginItem"), m_loginItem.get()),
+            object(QStringLiteral("snippetEngine"), &snippetEngine()),
     };
 }
 

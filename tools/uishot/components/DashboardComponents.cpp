@@ -79,6 +79,7 @@ DashboardView {
     selection: args.page
 }
 )";
+    scene.act = SettingsEnvironment::readSnippets;
     return scene;
 }
 
