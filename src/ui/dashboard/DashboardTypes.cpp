@@ -3,6 +3,7 @@
 #include "app/LiveRecordingPill.h"
 #include "ui/dashboard/DashboardActions.h"
 #include "ui/dashboard/DashboardSidebarTexts.h"
+#include "ui/dashboard/DictionaryListModel.h"
 
 #include <QQmlEngine>
 #include <QUrl>
@@ -16,6 +17,8 @@ void DashboardTypes::registerTypes()
             "Vexlo", 1, 0, "LiveRecordingPill",
             QStringLiteral("The record button's state comes from the view environment"));
     DashboardSidebarTexts::registerSingleton();
+    qmlRegisterAnonymousType<DictionaryStore>("Vexlo", 1);
+    qmlRegisterType<DictionaryListModel>("Vexlo", 1, 0, "DictionaryListModel");
     qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/dashboard/ToolbarActionButtons.qml")), "Vexlo",
                     1, 0, "ToolbarActionButtons");
 }

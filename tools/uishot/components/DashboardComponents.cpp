@@ -77,6 +77,20 @@ import "qrc:/Vexlo/dashboard"
 
 DashboardView {
     selection: args.page
+    dictionaryFilePicker: args.pick === undefined ? null : answeringPicker
+
+    // Answers the dictionary's import at once, as --pick says.
+    QtObject {
+        id: answeringPicker
+        signal picked(string path)
+        signal cancelled()
+        function open(title, message) {
+            if (args.pick === "cancel")
+                cancelled()
+            else
+                picked(args.pick)
+        }
+    }
 }
 )";
     scene.act = SettingsEnvironment::readSnippets;
@@ -94,7 +108,10 @@ QList<UiShotArgument> dashboardArguments()
                             "injecting, error")},
             {QStringLiteral("settingsSection"), std::nullopt,
              QStringLiteral("a settings request waiting for the window: ")
-                     + SettingsSections::names().join(QStringLiteral(", "))}};
+                     + SettingsSections::names().join(QStringLiteral(", "))},
+            {QStringLiteral("pick"), std::nullopt,
+             QStringLiteral("the file the dictionary's import chooses, or cancel; none: the "
+                            "desktop's file dialog")}};
     return arguments + SettingsEnvironment::arguments();
 }
 
