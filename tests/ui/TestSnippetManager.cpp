@@ -82,16 +82,23 @@ private:
             shown.append(snippet.trigger);
         return shown;
     }
+    // The row shown for that index of the list.
+    QQuickItem *row(int index) const
+    {
+        for (QQuickItem *candidate :
+             QuickItems::findAll(m_window->window(), QStringLiteral("snippetRow")))
+            if (candidate->property("index").toInt() == index)
+                return candidate;
+        return nullptr;
+    }
     // The sheet of the plus button, filled in and saved.
     void addThroughSheet(const QString &trigger, const QString &expansion)
     {
         QVERIFY(m_window->click(QStringLiteral("snippetAdd")));
-        QQuickItem *sheet = m_window->item(QStringLiteral("snippetSheet"));
         QTRY_VERIFY(m_window->item(QStringLiteral("snippetTriggerField")));
         m_window->item(QStringLiteral("snippetTriggerField"))->setProperty("text", trigger);
         m_window->item(QStringLiteral("snippetExpansionField"))->setProperty("text", expansion);
         QVERIFY(m_window->click(QStringLiteral("snippetSheetSave")));
-        Q_UNUSED(sheet);
         QTRY_VERIFY(!m_window->item(QStringLiteral("snippetSheetSave"))
                     || !m_window->item(QStringLiteral("snippetSheetSave"))->isVisible());
     }
@@ -182,17 +189,15 @@ private Q_SLOTS:
         QCOMPARE(triggers(*model), firstTwo);
 
         QQuickItem *firstRow = nullptr;
-        QTRY_VERIFY((firstRow = QuickItems::find(m_window->window(), QStringLiteral("snippetRow"))));
+        QTRY_VERIFY((firstRow = row(0)));
         QTest::mouseMove(m_window->window(),
                          firstRow->mapToScene(QPointF(40, firstRow->height() / 2)).toPoint());
-        QQuickItem *fill = QuickItems::find(m_window->window(), QStringLiteral("snippetRowFill"));
-        QQuickItem *pencil = QuickItems::find(m_window->window(), QStringLiteral("snippetEdit"));
-        QTRY_COMPARE(fill->property("color").value<QColor>(), Quib::surfaceRowHover());
-        QCOMPARE(pencil->opacity(), 1.0);
-        QCOMPARE(QuickItems::findAll(m_window->window(), QStringLiteral("snippetEdit"))
-                         .last()
-                         ->opacity(),
-                 0.4);
+        QTRY_COMPARE(firstRow->findChild<QQuickItem *>(QStringLiteral("snippetRowFill"))
+                             ->property("color")
+                             .value<QColor>(),
+                     Quib::surfaceRowHover());
+        QCOMPARE(firstRow->findChild<QQuickItem *>(QStringLiteral("snippetEdit"))->opacity(), 1.0);
+        QCOMPARE(row(1)->findChild<QQuickItem *>(QStringLiteral("snippetEdit"))->opacity(), 0.4);
         QCOMPARE(text(QStringLiteral("snippetCount")), L("snippets.count.other", 2));
         QVERIFY(m_window->click(QStringLiteral("snippetRemove")));
         QTRY_COMPARE(model->count(), 1);

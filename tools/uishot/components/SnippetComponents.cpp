@@ -48,7 +48,8 @@ Rectangle {
         id: sheet
     }
 
-    Component.onCompleted: {
+    // Called once the root is in the window: a popup opens only there.
+    function show() {
         const editing = args.trigger !== undefined
         sheet.openFor(editing ? {id: "7D2B8C1E-4A55-4C0B-9E5D-2F1A6B3C9D40",
                                  trigger: args.trigger,
@@ -57,6 +58,10 @@ Rectangle {
     }
 }
 )";
+    scene.act = [](QQuickWindow &, QQuickItem &root) -> QString {
+        QMetaObject::invokeMethod(&root, "show");
+        return {};
+    };
     return scene;
 }
 
