@@ -31,6 +31,12 @@ private:
         item("snippetTriggerField")->setProperty("text", trigger);
         item("snippetExpansionField")->setProperty("text", expansion);
     }
+    // Typed key by key into the focused field.
+    void type(const QString &text) const
+    {
+        for (QChar character : text)
+            QTest::keyClick(m_window->window(), character.toLatin1());
+    }
     void openAddSheet()
     {
         QVERIFY(m_window->click(QStringLiteral("snippetAdd")));
@@ -110,15 +116,15 @@ private Q_SLOTS:
     void saveTrimsWhatWasTyped()
     {
         openAddSheet();
-        QTest::keyClicks(m_window->window(), QStringLiteral(" Moin "));
+        type(QStringLiteral(" Moin "));
         m_window->click(item("snippetExpansionField"));
         QTRY_VERIFY(item("snippetExpansionField")->hasActiveFocus());
         QTest::keyClick(m_window->window(), Qt::Key_Return);
         QTest::keyClick(m_window->window(), Qt::Key_Return);
-        QTest::keyClicks(m_window->window(), QStringLiteral("Moin Leute,"));
+        type(QStringLiteral("Moin Leute,"));
         QTest::keyClick(m_window->window(), Qt::Key_Return);
         QTest::keyClick(m_window->window(), Qt::Key_Return);
-        QTest::keyClicks(m_window->window(), QStringLiteral("bis GLEICH  "));
+        type(QStringLiteral("bis GLEICH  "));
         QTest::keyClick(m_window->window(), Qt::Key_Return);
         QVERIFY(m_window->click(QStringLiteral("snippetSheetSave")));
         QTRY_COMPARE(m_list->count(), 17);
