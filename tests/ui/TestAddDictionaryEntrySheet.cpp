@@ -1,6 +1,6 @@
 // The add sheet of the dictionary page: when Add is possible, what Return, Add and Escape store,
 // and that every opening starts empty.
-#include "DictionaryPageWindow.h"
+#include "DashboardPageWindow.h"
 #include "QuickItems.h"
 #include "support/LocalizationManager.h"
 
@@ -13,7 +13,7 @@ class TestAddDictionaryEntrySheet : public QObject
     Q_OBJECT
 
 private:
-    DictionaryPageWindow m_page;
+    DashboardPageWindow m_page;
 
     QQuickItem *field(const char *name) const { return m_page.item(QString::fromLatin1(name)); }
 
@@ -48,7 +48,7 @@ private Q_SLOTS:
 
     void init()
     {
-        QVERIFY(m_page.open(DictionaryPageWindow::pairs({{"Kuber Netis", "Kubernetes"}})));
+        QVERIFY(m_page.openDictionary(DashboardPageWindow::pairs({{"Kuber Netis", "Kubernetes"}})));
     }
 
     void cleanup() { m_page.close(); }
@@ -115,7 +115,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!m_page.item(QStringLiteral("addEntryWrongField")));
         else
             QVERIFY(m_page.shown(QStringLiteral("addEntryWrongField")));
-        QTRY_COMPARE(m_page.rows(), rows);
+        QTRY_COMPARE(m_page.dictionaryRows(), rows);
         QCOMPARE(m_page.dictionary->entries().size(), rows.size());
     }
 

@@ -1,6 +1,6 @@
 // The dictionary page in the real dashboard window: imports and their banner, deleting from the
 // context menu, the switch to the empty state; and what its snapshots show.
-#include "DictionaryPageWindow.h"
+#include "DashboardPageWindow.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "QuickItems.h"
@@ -21,11 +21,11 @@ class TestDictionaryPage : public QObject
     Q_OBJECT
 
 private:
-    DictionaryPageWindow m_page;
+    DashboardPageWindow m_page;
 
     QString text(const QString &objectName) const { return m_page.text(objectName); }
     bool shown(const QString &objectName) const { return m_page.shown(objectName); }
-    QStringList rows() const { return m_page.rows(); }
+    QStringList rows() const { return m_page.dictionaryRows(); }
     void pickAndImport(const QString &path)
     {
         m_page.picker.answer = path;
@@ -37,7 +37,7 @@ private:
     }
     static QByteArray pairs(const QList<std::pair<QString, QString>> &list)
     {
-        return DictionaryPageWindow::pairs(list);
+        return DashboardPageWindow::pairs(list);
     }
 
 private Q_SLOTS:
@@ -53,7 +53,7 @@ private Q_SLOTS:
     // keep the list as it is and say why in the warning colour.
     void importsAndTheirBanner()
     {
-        QVERIFY(m_page.open(pairs({{"Kuber Netis", "Kubernetes"}, {"Zivoza", "Zivosa"}})));
+        QVERIFY(m_page.openDictionary(pairs({{"Kuber Netis", "Kubernetes"}, {"Zivoza", "Zivosa"}})));
         QCOMPARE(m_page.picker.openings, 0);
 
         pickAndImport(m_page.writeFile("new.csv", "falsch,richtig\nteh,the\nrecieve,receive\n"));
@@ -94,7 +94,7 @@ private Q_SLOTS:
     // A success is said in the language of the moment; a failure keeps the words it was said in.
     void aLanguageSwitchRewordsOnlyASuccess()
     {
-        QVERIFY(m_page.open(pairs({{"alt", "neu"}})));
+        QVERIFY(m_page.openDictionary(pairs({{"alt", "neu"}})));
         pickAndImport(m_page.writeFile("one.csv", "teh,the\n"));
         QCOMPARE(text(QStringLiteral("importBannerText")), QStringLiteral("Paare importiert: 1"));
         LocalizationManager::shared().setLanguage(AppLanguage::en);
@@ -111,7 +111,7 @@ private Q_SLOTS:
     // The pairs are listed while the banner says they are not in the file.
     void aFailedSaveIsShown()
     {
-        QVERIFY(m_page.open(pairs({{"alt", "neu"}})));
+        QVERIFY(m_page.openDictionary(pairs({{"alt", "neu"}})));
         const QString file = m_page.writeFile("two.csv", "teh,the\nrecieve,receive\n");
         {
             FileSizeLimit limit(16);
@@ -129,7 +129,7 @@ private Q_SLOTS:
     // Deleting the last pair from its context menu shows the empty state and leaves [] behind.
     void deletingTheLastPair()
     {
-        QVERIFY(m_page.open(pairs({{"alt", "neu"}})));
+        QVERIFY(m_page.openDictionary(pairs({{"alt", "neu"}})));
         QVERIFY(shown(QStringLiteral("toolbarAdd")));
         QVERIFY(!shown(QStringLiteral("dictionaryEmptyState")));
         QVERIFY(!shown(QStringLiteral("dictionaryRowHairline")));
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(!shown(QStringLiteral("toolbarAdd")));
         QVERIFY(!shown(QStringLiteral("infoHeader")));
         QVERIFY(shown(QStringLiteral("importButton")));
-        QCOMPARE(QJsonDocument::fromJson(FileBytes::read(DictionaryPageWindow::dictionaryPath()))
+        QCOMPARE(QJsonDocument::fromJson(FileBytes::read(DashboardPageWindow::dictionaryPath()))
                          .array(),
                  QJsonArray());
     }

@@ -4,6 +4,7 @@
 #include "ui/dashboard/DashboardActions.h"
 #include "ui/dashboard/DashboardSidebarTexts.h"
 #include "ui/dashboard/DictionaryListModel.h"
+#include "ui/dashboard/HistoryListModel.h"
 
 #include <QQmlEngine>
 #include <QUrl>
@@ -19,6 +20,8 @@ void DashboardTypes::registerTypes()
     DashboardSidebarTexts::registerSingleton();
     qmlRegisterAnonymousType<DictionaryStore>("Vexlo", 1);
     qmlRegisterType<DictionaryListModel>("Vexlo", 1, 0, "DictionaryListModel");
+    qmlRegisterAnonymousType<TranscriptionStore>("Vexlo", 1);
+    qmlRegisterType<HistoryListModel>("Vexlo", 1, 0, "HistoryListModel");
     qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/dashboard/ToolbarActionButtons.qml")), "Vexlo",
                     1, 0, "ToolbarActionButtons");
 }

@@ -92,7 +92,7 @@ Rectangle {
     }
     Component {
         id: historyPage
-        DashboardPlaceholderPage { actions: pageActions; section: "history" }
+        HistoryView { actions: pageActions }
     }
     Component {
         id: snippetsPage

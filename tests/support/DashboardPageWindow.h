@@ -5,6 +5,7 @@
 #include "core/text/DictionaryStore.h"
 #include "models/DictationSettings.h"
 #include "models/LaunchSettings.h"
+#include "storage/TranscriptionStore.h"
 #include "support/SettingsStore.h"
 
 #include <QObject>
@@ -36,16 +37,19 @@ Q_SIGNALS:
     void cancelled();
 };
 
-// The dashboard window as the coordinator opens it, on the dictionary page, over a real store
-// of "dictionary.json" in the process's data folder and an answering file picker.
-class DictionaryPageWindow
+// The dashboard window as the coordinator opens it, on one page, over real stores: the
+// dictionary of "dictionary.json" in the process's data folder with an answering file picker,
+// and a history of given entries.
+class DashboardPageWindow
 {
 public:
-    DictionaryPageWindow();
-    ~DictionaryPageWindow();
+    DashboardPageWindow();
+    ~DashboardPageWindow();
 
-    // "dictionary.json" holding these pairs (none: no file at all); then the page, shown.
-    bool open(const std::optional<QByteArray> &dictionary);
+    // "dictionary.json" holding these pairs (none: no file at all); then the dictionary page.
+    bool openDictionary(const std::optional<QByteArray> &dictionary);
+    // A history of these entries, newest first, whose clock stands at `now`; then its page.
+    bool openHistory(const QList<TranscriptionEntry> &entries, const QDateTime &now);
     void close();
 
     static QByteArray pairs(const QList<std::pair<QString, QString>> &list);
@@ -55,15 +59,18 @@ public:
     QQuickItem *item(const QString &objectName) const;
     QString text(const QString &objectName) const;
     bool shown(const QString &objectName) const;
-    // "wrong → correct" of every row, in order.
-    QStringList rows() const;
+    // "wrong → correct" of every dictionary row, in order.
+    QStringList dictionaryRows() const;
     // A file in the fixture's folder.
     QString writeFile(const QString &name, const QByteArray &bytes);
 
     AnsweringFilePicker picker;
     std::unique_ptr<DictionaryStore> dictionary;
+    std::unique_ptr<TranscriptionStore> history;
 
 private:
+    bool show(const QString &page);
+
     QTemporaryDir m_folder;
     std::unique_ptr<OnboardingServicesFixture> m_services;
     std::unique_ptr<SettingsStore> m_store;

@@ -1,4 +1,4 @@
-#include "DictionaryPageWindow.h"
+#include "DashboardPageWindow.h"
 
 #include "QuickItems.h"
 #include "support/AppSupport.h"
@@ -25,7 +25,7 @@ void AnsweringFilePicker::open(const QString &title, const QString &message)
         Q_EMIT picked(answer);
 }
 
-DictionaryPageWindow::DictionaryPageWindow()
+DashboardPageWindow::DashboardPageWindow()
 {
     QmlModule::registerTypes();
     m_services = std::make_unique<OnboardingServicesFixture>();
@@ -34,48 +34,69 @@ DictionaryPageWindow::DictionaryPageWindow()
     m_launchSettings = std::make_unique<LaunchSettings>(*m_store);
 }
 
-DictionaryPageWindow::~DictionaryPageWindow()
+DashboardPageWindow::~DashboardPageWindow()
 {
     close();
 }
 
-QString DictionaryPageWindow::dictionaryPath()
+QString DashboardPageWindow::dictionaryPath()
 {
     return AppSupport::fileURL(QStringLiteral("dictionary.json"));
 }
 
-bool DictionaryPageWindow::open(const std::optional<QByteArray> &contents)
+bool DashboardPageWindow::openDictionary(const std::optional<QByteArray> &contents)
 {
     close();
-    picker.answer.clear();
-    picker.openings = 0;
     QFile::remove(dictionaryPath());
     if (contents) {
         QFile file(dictionaryPath());
         if (!file.open(QIODevice::WriteOnly) || file.write(*contents) != contents->size())
             return false;
     }
-    dictionary = std::make_unique<DictionaryStore>(*m_dictationSettings);
+    return show(QStringLiteral("dictionary"));
+}
+
+bool DashboardPageWindow::openHistory(const QList<TranscriptionEntry> &entries,
+                                      const QDateTime &now)
+{
+    close();
+    history = std::make_unique<TranscriptionStore>(entries, [now] { return now; });
+    return show(QStringLiteral("history"));
+}
+
+bool DashboardPageWindow::show(const QString &page)
+{
+    picker.answer.clear();
+    picker.openings = 0;
+    if (!dictionary)
+        dictionary = std::make_unique<DictionaryStore>(*m_dictationSettings);
+    if (!history)
+        history = std::make_unique<TranscriptionStore>(QList<TranscriptionEntry>{},
+                                                       [] { return QDateTime::currentDateTime(); });
     m_coordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, *m_store,
                                                         m_services->services());
-    m_coordinator->setViewEnvironment({QQmlContext::PropertyPair{
-            QStringLiteral("dictionaryStore"), QVariant::fromValue<QObject *>(dictionary.get())}});
+    m_coordinator->setViewEnvironment(
+            {QQmlContext::PropertyPair{QStringLiteral("dictionaryStore"),
+                                       QVariant::fromValue<QObject *>(dictionary.get())},
+             QQmlContext::PropertyPair{QStringLiteral("transcriptionStore"),
+                                       QVariant::fromValue<QObject *>(history.get())}});
     m_coordinator->openDashboard();
     if (!QTest::qWaitFor([this] { return window() && window()->isExposed(); }))
         return false;
     QQuickItem *root = qobject_cast<QQuickView *>(window())->rootObject();
     root->setProperty("dictionaryFilePicker", QVariant::fromValue<QObject *>(&picker));
-    root->setProperty("selection", QStringLiteral("dictionary"));
-    return QTest::qWaitFor([this] { return item(QStringLiteral("dictionaryPage")) != nullptr; });
+    root->setProperty("selection", page);
+    return QTest::qWaitFor([this, page] { return item(page + QStringLiteral("Page")) != nullptr; });
 }
 
-void DictionaryPageWindow::close()
+void DashboardPageWindow::close()
 {
     m_coordinator.reset();
     dictionary.reset();
+    history.reset();
 }
 
-QByteArray DictionaryPageWindow::pairs(const QList<std::pair<QString, QString>> &list)
+QByteArray DashboardPageWindow::pairs(const QList<std::pair<QString, QString>> &list)
 {
     QJsonArray array;
     for (const auto &[wrong, correct] : list)
@@ -86,29 +107,29 @@ QByteArray DictionaryPageWindow::pairs(const QList<std::pair<QString, QString>> 
     return QJsonDocument(array).toJson();
 }
 
-QQuickWindow *DictionaryPageWindow::window() const
+QQuickWindow *DashboardPageWindow::window() const
 {
     return m_coordinator ? m_coordinator->dashboardWindow() : nullptr;
 }
 
-QQuickItem *DictionaryPageWindow::item(const QString &objectName) const
+QQuickItem *DashboardPageWindow::item(const QString &objectName) const
 {
     return window() ? QuickItems::find(window(), objectName) : nullptr;
 }
 
-QString DictionaryPageWindow::text(const QString &objectName) const
+QString DashboardPageWindow::text(const QString &objectName) const
 {
     QQuickItem *found = item(objectName);
     return found ? found->property("text").toString() : QStringLiteral("<none>");
 }
 
-bool DictionaryPageWindow::shown(const QString &objectName) const
+bool DashboardPageWindow::shown(const QString &objectName) const
 {
     QQuickItem *found = item(objectName);
     return found && found->isVisible();
 }
 
-QStringList DictionaryPageWindow::rows() const
+QStringList DashboardPageWindow::dictionaryRows() const
 {
     QStringList texts;
     if (!window())
@@ -119,7 +140,7 @@ QStringList DictionaryPageWindow::rows() const
     return texts;
 }
 
-QString DictionaryPageWindow::writeFile(const QString &name, const QByteArray &bytes)
+QString DashboardPageWindow::writeFile(const QString &name, const QByteArray &bytes)
 {
     const QString path = m_folder.filePath(name);
     QFile file(path);
