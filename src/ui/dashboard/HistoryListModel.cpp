@@ -107,7 +107,7 @@ void HistoryListModel::recompute()
             ++position;
         if (position == groups.size()) {
             groups.append({group, 0});
-            members.append({});
+            members.append(QList<TranscriptionEntry>());
         }
         ++groups[position].count;
         members[position].append(entry);
