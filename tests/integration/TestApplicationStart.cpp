@@ -427,7 +427,14 @@ private Q_SLOTS:
                            QStringLiteral("ctrl+comma")});
         QVERIFY(shows(QStringLiteral("Replacements"), QStringLiteral("push button")));
         QVERIFY(controls.click(QStringLiteral("Replacements"), QStringLiteral("push button")));
-        QVERIFY(shows(QStringLiteral("16 snippets")));
+        const auto names = [&controls] {
+            QStringList shown;
+            for (const AccessibleControls::Control &control : controls.all())
+                if (control.showing)
+                    shown.append(control.role + QLatin1Char(':') + control.name);
+            return shown.join(QLatin1String(", "));
+        };
+        QVERIFY2(shows(QStringLiteral("16 snippets")), qPrintable(names()));
 
         QVERIFY(controls.click(QStringLiteral("Remove last snippet"),
                                QStringLiteral("push button")));

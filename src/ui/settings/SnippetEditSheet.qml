@@ -68,6 +68,8 @@ Popup {
 
         QuibText {
             objectName: "snippetSheetTitle"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             leftPadding: 16
             rightPadding: 16

@@ -199,6 +199,8 @@ Rectangle {
                 QuibText {
                     id: expansionText
                     objectName: "snippetExpansion"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     anchors.left: chipColumn.right
                     anchors.leftMargin: 16
                     anchors.right: pencil.left
@@ -278,6 +280,8 @@ Rectangle {
 
                 QuibText {
                     objectName: "snippetEmptyTitle"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -293,6 +297,8 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: Loc.L("snippets.empty.subtitle")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     face: "SpaceGrotesk-Light"
                     size: 13
                     color: Quib.textSecondary
@@ -387,6 +393,8 @@ Rectangle {
             active: snippetList.saveError !== ""
             sourceComponent: QuibText {
                 objectName: "snippetSaveErrorText"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: snippetList.saveError
                 size: 11
                 color: Quib.statusWarning
@@ -397,6 +405,8 @@ Rectangle {
         QuibText {
             id: countText
             objectName: "snippetCount"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
