@@ -355,6 +355,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("systemBeeper"), m_beeper.get()),
             object(QStringLiteral("loginItem"), m_loginItem.get()),
             object(QStringLiteral("llmNetwork"), &m_engine->network()),
+            object(QStringLiteral("snippetEngine"), &snippetEngine()),
     };
 }
 

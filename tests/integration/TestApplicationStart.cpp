@@ -20,6 +20,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -487,6 +490,53 @@ private Q_SLOTS:
         QVERIFY(tray.activateMenuEntry(tray.registeredItems().first(), QStringLiteral("Settings…")));
         QVERIFY(shows(autostart, QStringLiteral("check box")));
         QCOMPARE(vexloWindows(m_app.processId()).size(), 1);
+    }
+
+    // The replacements section as a screen reader reads it: the count of the seeded defaults,
+    // and minus writing the rest back in the store's format.
+    void replacementsSectionRemovesTheLastSnippet()
+    {
+        skipOnboarding();
+        SettingsStore(SettingsStore::defaultFilePath())
+                .setValue(QStringLiteral("app_language"), QStringLiteral("en"));
+        DesktopWindows::Window window;
+        QVERIFY(start(&window));
+        const AccessibleControls controls(m_app.processId());
+        const auto shows = [&controls](const QString &name, const QString &role = {}) {
+            return QTest::qWaitFor([&] { return controls.find(name, role).has_value(); }, 10000);
+        };
+        QVERIFY(shows(QStringLiteral("Home"), QStringLiteral("push button")));
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                           QString::number(window.id), QStringLiteral("key"),
+                           QStringLiteral("ctrl+comma")});
+        QVERIFY(shows(QStringLiteral("Replacements"), QStringLiteral("push button")));
+        QVERIFY(controls.click(QStringLiteral("Replacements"), QStringLiteral("push button")));
+        const auto names = [&controls] {
+            QStringList shown;
+            for (const AccessibleControls::Control &control : controls.all())
+                if (control.showing)
+                    shown.append(control.role + QLatin1Char(':') + control.name);
+            return shown.join(QLatin1String(", "));
+        };
+        QVERIFY2(shows(QStringLiteral("16 snippets")), qPrintable(names()));
+
+        QVERIFY(controls.click(QStringLiteral("Remove last snippet"),
+                               QStringLiteral("push button")));
+        QVERIFY(shows(QStringLiteral("15 snippets")));
+        const auto stored = [] {
+            QFile file(AppSupport::fileURL(QStringLiteral("snippets.json")));
+            return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array()
+                                                  : QJsonArray();
+        };
+        QTRY_COMPARE(stored().size(), 15);
+        const QJsonArray entries = stored();
+        for (const QJsonValue &entry : entries) {
+            QCOMPARE(entry.toObject().keys(),
+                     (QStringList{QStringLiteral("expansion"), QStringLiteral("id"),
+                                  QStringLiteral("trigger")}));
+            QVERIFY(entry[QStringLiteral("trigger")].toString() != QLatin1String("callvb"));
+        }
     }
 
     void dashboardFrameSurvivesCloseAndRestart()

@@ -73,7 +73,7 @@ SettingsWindow::SettingsWindow(Options options)
             {object("settingsRouter", &router), object("transcriptionStore", m_history.get()),
              object("recordingPill", m_pill.get()), object("permissions", permissions.get()),
              object("speechRuntime", speechRuntime.get()), object("loginItem", loginItem.get()),
-             object("filePicker", &filePicker)});
+             object("filePicker", &filePicker), object("snippetEngine", &snippetEngine)});
 }
 
 SettingsWindow::~SettingsWindow()
@@ -86,7 +86,6 @@ QString SettingsWindow::paneName(SettingsSection section)
     static const QList<SettingsSection> toCome{
             SettingsSection::ai,
             SettingsSection::shortcuts,
-            SettingsSection::replacements,
     };
     return toCome.contains(section) ? QStringLiteral("emptyPane")
                                     : rawValue(section) + QStringLiteral("Pane");
@@ -124,6 +123,15 @@ bool SettingsWindow::open(const QString &section)
         return window() && window()->isActive() && this->section() == section
                 && shell()->property("settingsPresented").toBool();
     });
+}
+
+bool SettingsWindow::openPage(const QString &page)
+{
+    m_coordinator->openDashboard();
+    if (!QTest::qWaitFor([this] { return window() && window()->isActive() && shell(); }))
+        return false;
+    shell()->setProperty("selection", page);
+    return QTest::qWaitFor([&] { return item(page + QStringLiteral("Page")) != nullptr; });
 }
 
 bool SettingsWindow::close()

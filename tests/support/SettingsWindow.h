@@ -7,6 +7,7 @@
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
 #include "core/stt/SpeechRuntime.h"
+#include "core/text/SnippetEngine.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
 #include "platform/desktop/XdgAutostartEntry.h"
@@ -35,7 +36,7 @@ public:
 // The dashboard window as the coordinator opens it, with what the settings panes read in its
 // view environment: a permission model over fixed answers that counts each read, the speech
 // runtime with its real stores in this home (whisper.cpp models from `modelServer`), the login
-// item of this home's autostart folder, and a file picker that answers at once. Everything
+// item of this home's autostart folder, a file picker that answers at once and a snippet engine. Everything
 // reads and writes SettingsStore::standard(), as the views do.
 class SettingsWindow
 {
@@ -58,6 +59,8 @@ public:
     // Shows the dashboard with the settings on `section` (a router request, as the tray's makes
     // it); false when it did not show.
     bool open(const QString &section);
+    // Shows the dashboard on that page, without the settings; false when it did not show.
+    bool openPage(const QString &page);
     bool close();
 
     QQuickWindow *window() const { return m_coordinator->dashboardWindow(); }
@@ -86,6 +89,7 @@ public:
     std::unique_ptr<LoginItemSwitch> loginItem;
     std::unique_ptr<SpeechRuntime> speechRuntime;
     FixedFilePicker filePicker;
+    SnippetEngine snippetEngine;
     SettingsRouter router;
 
 private:

@@ -3,6 +3,7 @@
 #include "app/LoginItemSwitch.h"
 #include "ui/PermissionsFace.h"
 #include "ui/settings/SettingsSections.h"
+#include "ui/settings/SnippetListModel.h"
 
 #include <QQmlEngine>
 #include <QUrl>
@@ -23,6 +24,8 @@ void SettingsTypes::registerTypes()
     qmlRegisterUncreatableType<LoginItemSwitch>(
             "Vexlo", 1, 0, "LoginItemSwitch",
             QStringLiteral("The login item comes from the view environment"));
+    qmlRegisterAnonymousType<SnippetEngine>("Vexlo", 1);
+    qmlRegisterType<SnippetListModel>("Vexlo", 1, 0, "SnippetListModel");
     for (const char *name : paneParts) {
         const QUrl url(QStringLiteral("qrc:/Vexlo/settings/%1.qml").arg(QLatin1String(name)));
         qmlRegisterType(url, "Vexlo", 1, 0, name);

@@ -8,6 +8,8 @@
 //
 // The sections and their order come from SettingsSections; the pane of a section is the file
 // <Section>SettingsPane.qml beside this one and is built anew each time its section is chosen.
+// A pane whose `fillsPanel` is true is given the visible height and scrolls on its own; while its
+// `holdsEscape` is true, Escape is left to it.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -38,6 +40,7 @@ Rectangle {
     Shortcut {
         sequences: [StandardKey.Cancel]
         enabled: panel.visible && typeof panel.closeAction === "function"
+                 && !(panel.pane && panel.pane.holdsEscape === true)
         onActivated: panel.closeAction()
     }
 
@@ -154,7 +157,9 @@ Rectangle {
                 x: 28
                 y: 24
                 width: scroller.width - 56
-                height: item ? item.implicitHeight : 0
+                // A pane with a list of its own (fillsPanel) takes the visible height instead.
+                height: !item ? 0 : item.fillsPanel === true ? scroller.height - 48
+                                                             : item.implicitHeight
                 source: SettingsSections.pane(panel.section)
                 onSourceChanged: scroller.contentY = 0
             }

@@ -85,6 +85,7 @@ DashboardView {
     }
 }
 )";
+    scene.act = SettingsEnvironment::readSnippets;
     return scene;
 }
 

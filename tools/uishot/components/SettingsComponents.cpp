@@ -25,6 +25,7 @@ SettingsView {
     closeAction: function () {}
 }
 )";
+    scene.act = SettingsEnvironment::readSnippets;
     return scene;
 }
 
@@ -53,6 +54,7 @@ Rectangle {
     }
 }
 )";
+    scene.act = SettingsEnvironment::readSnippets;
     return scene;
 }
 

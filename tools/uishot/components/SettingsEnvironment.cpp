@@ -3,14 +3,20 @@
 #include "app/LoginItemSwitch.h"
 #include "core/stt/SpeechRuntime.h"
 #include "core/stt/WhisperCLIModelDownloadClient.h"
+#include "core/text/SnippetEngine.h"
 #include "permissions/PermissionAcquisition.h"
 #include "platform/desktop/XdgAutostartEntry.h"
 #include "platform/engines/WhisperCppSpeechEngines.h"
 #include "support/SettingsStore.h"
+#include "ui/settings/SnippetListModel.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QJSValue>
+#include <QQuickItem>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 void UiShotFilePicker::pick(const QVariantMap &, const QJSValue &done)
 {
@@ -71,5 +77,22 @@ std::optional<QString> SettingsEnvironment::add(UiShotScene &scene, const UiShot
                     settings));
     scene.keep(QStringLiteral("filePicker"),
                std::make_unique<UiShotFilePicker>(request.text(QStringLiteral("pick"))));
+    scene.keep(QStringLiteral("snippetEngine"), std::make_unique<SnippetEngine>());
     return std::nullopt;
+}
+
+QString SettingsEnvironment::readSnippets(QQuickWindow &, QQuickItem &root)
+{
+    const QDeadlineTimer deadline(5000);
+    const auto allLoaded = [&root] {
+        const QList<SnippetListModel *> lists = root.findChildren<SnippetListModel *>();
+        return std::all_of(lists.begin(), lists.end(),
+                           [](const SnippetListModel *list) { return list->isLoaded(); });
+    };
+    while (!allLoaded()) {
+        if (deadline.hasExpired())
+            return QStringLiteral("The snippets were not read in time");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return {};
 }

@@ -7,16 +7,22 @@
 #include <QString>
 #include <QVariantMap>
 
+class QQuickItem;
+class QQuickWindow;
+
 // What the settings panes read from the view environment, for a shot: a permission model whose
 // statuses are the request's `microphone` and `accessibility` arguments, the speech runtime with
 // its real stores over the shot's home (nothing is fetched), the login item of the shot's
-// autostart folder, and a file picker that answers the `pick` argument at once.
+// autostart folder, a file picker that answers the `pick` argument at once, and a snippet engine.
 namespace SettingsEnvironment {
 
 // The arguments every component showing settings takes.
 QList<UiShotArgument> arguments();
 // Adds the objects to the scene; the error when an argument is not understood.
 std::optional<QString> add(UiShotScene &scene, const UiShotRequest &request);
+// A scene's act: lets every snippet list under the root read its file (they read on a worker
+// thread); the error when one has not within a few seconds.
+QString readSnippets(QQuickWindow &window, QQuickItem &root);
 
 } // namespace SettingsEnvironment
 
