@@ -15,9 +15,9 @@ QByteArray reasonPhrase(int status)
 {
     static const QHash<int, QByteArray> phrases = {
         {200, "OK"}, {201, "Created"}, {204, "No Content"}, {206, "Partial Content"},
-        {301, "Moved Permanently"}, {302, "Found"}, {304, "Not Modified"},
-        {307, "Temporary Redirect"}, {400, "Bad Request"}, {401, "Unauthorized"},
-        {403, "Forbidden"}, {404, "Not Found"}, {408, "Request Timeout"},
+        {301, "Moved Permanently"}, {302, "Found"}, {303, "See Other"}, {304, "Not Modified"},
+        {307, "Temporary Redirect"}, {308, "Permanent Redirect"}, {400, "Bad Request"},
+        {401, "Unauthorized"}, {403, "Forbidden"}, {404, "Not Found"}, {408, "Request Timeout"},
         {413, "Payload Too Large"}, {429, "Too Many Requests"}, {500, "Internal Server Error"},
         {502, "Bad Gateway"}, {503, "Service Unavailable"}, {504, "Gateway Timeout"}};
     return phrases.value(status, "Status");
@@ -170,7 +170,7 @@ class Worker : public QObject
 public:
     explicit Worker(LoopbackHttpServer *server) : m_server(server) { }
 
-    quint16 listen()
+    quint16 listen(const QHostAddress &address)
     {
         m_tcpServer = new QTcpServer(this);
         connect(m_tcpServer, &QTcpServer::newConnection, this, [this] {
@@ -179,7 +179,7 @@ public:
                 new Connection(socket, m_server);
             }
         });
-        if (!m_tcpServer->listen(QHostAddress::LocalHost, 0))
+        if (!m_tcpServer->listen(address, 0))
             return 0;
         return m_tcpServer->serverPort();
     }
@@ -253,15 +253,16 @@ LoopbackHttpServer::~LoopbackHttpServer()
     m_thread.wait();
 }
 
-bool LoopbackHttpServer::start()
+bool LoopbackHttpServer::start(const QHostAddress &address)
 {
+    m_address = address;
     m_thread.setObjectName(QStringLiteral("loopback-http"));
     m_thread.start();
     auto *worker = new Worker(this);
     worker->moveToThread(&m_thread);
     m_worker = worker;
     quint16 port = 0;
-    QMetaObject::invokeMethod(worker, [worker, &port] { port = worker->listen(); },
+    QMetaObject::invokeMethod(worker, [worker, &port, address] { port = worker->listen(address); },
                               Qt::BlockingQueuedConnection);
     m_port = port;
     return m_port != 0;
@@ -274,7 +275,7 @@ quint16 LoopbackHttpServer::port() const
 
 QUrl LoopbackHttpServer::url(const QString &pathAndQuery) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(pathAndQuery));
+    return QUrl(QStringLiteral("http://%1:%2%3").arg(m_address.toString()).arg(m_port).arg(pathAndQuery));
 }
 
 void LoopbackHttpServer::enqueue(const Response &response)

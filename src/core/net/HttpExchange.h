@@ -18,10 +18,20 @@ class QNetworkRequest;
 // when the time is up is aborted and reported as timed out, which Qt's own transfer time-out
 // would report as a plain cancellation. Cancelling the token aborts the request too; it then ends
 // with Qt's OperationCanceledError.
+//
+// By default a request follows redirects only to its own origin (KeyedRedirectPolicy): a
+// refused redirect ends it with the redirect's status and an empty body, which each service
+// reports as the HTTP status it got. Only a request that carries nothing secret may follow
+// Qt's policy instead.
 class HttpExchange
 {
 public:
     HttpExchange() = delete;
+
+    enum class Redirects {
+        sameOrigin, // the request carries a key
+        anyOrigin, // Qt's policy: https never to http, any host otherwise
+    };
 
     struct Outcome
     {
@@ -39,5 +49,6 @@ public:
     static QCoro::Task<Outcome> send(QNetworkAccessManager &network, QNetworkRequest request,
                                      QByteArray verb, QByteArray body,
                                      std::chrono::milliseconds timeout,
-                                     CancellationToken cancellation = CancellationToken());
+                                     CancellationToken cancellation = CancellationToken(),
+                                     Redirects redirects = Redirects::sameOrigin);
 };

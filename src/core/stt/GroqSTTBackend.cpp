@@ -1,5 +1,6 @@
 #include "core/stt/GroqSTTBackend.h"
 
+#include "core/net/KeyedRedirectPolicy.h"
 #include "models/STTError.h"
 #include "models/SpeechSettings.h"
 #include "storage/SecretsStore.h"
@@ -171,8 +172,10 @@ QCoro::Task<QString> GroqSTTBackend::transcribe(QString wavPath)
             multipartBody(boundary, file.bytes, QFileInfo(wavPath).fileName(), m_model,
                           m_languageProvider ? m_languageProvider() : std::nullopt);
 
+    KeyedRedirectPolicy::prepare(request);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
             m_network->post(request, body), [](QNetworkReply *reply) { reply->deleteLater(); });
+    const KeyedRedirectPolicy redirects(*reply);
     co_await qCoro(reply.get()).waitForFinished();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
