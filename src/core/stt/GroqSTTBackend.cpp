@@ -190,7 +190,12 @@ QCoro::Task<QString> GroqSTTBackend::transcribe(QString wavPath)
         throw STTError::cloudTranscriptionFailed(reply->errorString());
     }
 
-    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    co_return transcript(reply->readAll());
+}
+
+QString GroqSTTBackend::transcript(const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
     const QJsonValue text = document.object().value(QStringLiteral("text"));
     if (!document.isObject() || !text.isString())
         throw STTError::cloudTranscriptionFailed(Lni(QStringLiteral("error.stt.cloudbadresponse")));
@@ -198,7 +203,7 @@ QCoro::Task<QString> GroqSTTBackend::transcribe(QString wavPath)
     const QString trimmed = text.toString().trimmed();
     if (trimmed.isEmpty())
         throw STTError::transcriptionEmpty();
-    co_return trimmed;
+    return trimmed;
 }
 
 QCoro::Task<> GroqSTTBackend::evict()

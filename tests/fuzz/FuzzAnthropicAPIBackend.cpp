@@ -1,0 +1,21 @@
+// A reply and error body of the messages API.
+#include "FuzzEnvironment.h"
+#include "core/llm/AnthropicAPIBackend.h"
+#include "core/llm/LLMWire.h"
+#include "models/LLMError.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzEnvironment::start(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray body = FuzzEnvironment::bytes(data, size);
+    try {
+        AnthropicAPIBackend::replyText(body);
+    } catch (const LLMError &) { }
+    LLMWire::errorMessage(body);
+    return 0;
+}
