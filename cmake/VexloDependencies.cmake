@@ -25,3 +25,5 @@ set_target_properties(Vexlo::Cld2 PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES ${CLD2_INCLUDE_DIR})
 
 include(WhisperCpp)
+# The typefaces, fetched from the npm registry once and kept in the user's cache.
+include(Fonts)

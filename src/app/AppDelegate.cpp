@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/selftest/SelfTests.h"
-#include "platform/desktop/QuibFontRegistrar.h"
 
 #include <QTimer>
 
@@ -14,7 +13,6 @@ void AppDelegate::applicationDidFinishLaunching()
     // The shortcut self-test ends the process here; the speech and language-model tests start
     // their tasks and the launch goes on while they run.
     SelfTests::runAfterLaunch(m_arguments, m_shortcuts);
-    QuibFontRegistrar::registerFonts();
     // A Linux application has no activation policy to change: it is a regular application with
     // its windows in the task bar from the start.
     QTimer::singleShot(openDashboardDelayMs, this, &AppDelegate::postOpenDashboard);

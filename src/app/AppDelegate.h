@@ -21,8 +21,8 @@ public:
     // The application's global shortcuts, whose rendering the shortcut self-test prints.
     void setShortcuts(const GlobalShortcuts *shortcuts) { m_shortcuts = shortcuts; }
 
-    // The self-tests that run after the container, the fonts, then the open-dashboard
-    // notification a tenth of a second later.
+    // The self-tests that run after the container, then the open-dashboard notification a tenth
+    // of a second later. The fonts are registered before the container is made (VexloApp).
     void applicationDidFinishLaunching();
     // Posts the open-dashboard notification in the next pass of the event loop, whether or not a
     // window is visible; the application handles every reopen itself.

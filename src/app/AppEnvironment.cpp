@@ -19,6 +19,7 @@
 #include "hotkey/HotkeyModule.h"
 #include "hotkey/MainThreadTask.h"
 #include "hotkey/MouseFlowMonitor.h"
+#include "hotkey/ShortcutTitles.h"
 #include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
@@ -199,6 +200,7 @@ void AppEnvironment::buildTriggers()
     m_shortcutGrabber = std::make_unique<XcbShortcutGrabber>();
     m_globalShortcuts = std::make_unique<GlobalShortcuts>(m_settings, *m_shortcutGrabber);
     DictationShortcuts::declareAll(*m_globalShortcuts);
+    m_shortcutTitles = std::make_unique<ShortcutTitles>(*m_globalShortcuts);
     m_triggerRouter =
             std::make_shared<DictationTriggerRouter>(m_dictationSettings, std::move(actions));
     m_hotkeyModule = std::make_unique<HotkeyModule>(
@@ -279,13 +281,17 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("speechRuntime"), &speechRuntime()),
             object(QStringLiteral("scratchpadStore"), &scratchpadStore()),
             object(QStringLiteral("settingsRouter"), m_settingsRouter.get()),
+            object(QStringLiteral("shortcutTitles"), m_shortcutTitles.get()),
     };
 }
 
 WindowCoordinator &AppEnvironment::windowCoordinator()
 {
     if (!m_windowCoordinator) {
-        m_windowCoordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, m_settings);
+        m_windowCoordinator = std::make_unique<WindowCoordinator>(
+                *m_launchSettings, m_settings,
+                OnboardingController::Services{permissions(), speechRuntime(),
+                                               recordingController()});
         m_windowCoordinator->setViewEnvironment(viewEnvironment());
     }
     return *m_windowCoordinator;

@@ -31,6 +31,7 @@ class RecordingController;
 class ScratchpadStore;
 class SettingsRouter;
 class SettingsStore;
+class ShortcutTitles;
 class SnippetEngine;
 class SpeechRuntime;
 class TranscriptionStore;
@@ -99,6 +100,7 @@ public:
     RecordingController &recordingController() const { return m_engine->recordingController(); }
     DictationTriggerRouter &triggerRouter() const { return *m_triggerRouter; }
     GlobalShortcuts &globalShortcuts() const { return *m_globalShortcuts; }
+    ShortcutTitles &shortcutTitles() const { return *m_shortcutTitles; }
     MouseFlowMonitor &mouseFlow() const { return *m_mouseFlow; }
 
     StandInSelectionTranslateController &selectionTranslateController() const
@@ -122,7 +124,8 @@ public:
     // the same coordinator.
     WindowCoordinator &windowCoordinator();
     bool hasWindowCoordinator() const { return m_windowCoordinator != nullptr; }
-    // The objects views read by name: "env", "recordingController", "permissions", ...
+    // The objects views read by name: "env", "recordingController", "permissions",
+    // "shortcutTitles", ...
     QList<QQmlContext::PropertyPair> viewEnvironment();
 
     // True once the launch task has ended (launchFinished() was emitted).
@@ -177,6 +180,7 @@ private:
 
     std::unique_ptr<XcbShortcutGrabber> m_shortcutGrabber;
     std::unique_ptr<GlobalShortcuts> m_globalShortcuts;
+    std::unique_ptr<ShortcutTitles> m_shortcutTitles;
     std::shared_ptr<DictationTriggerRouter> m_triggerRouter;
     std::unique_ptr<HotkeyModule> m_hotkeyModule;
     std::unique_ptr<XInputMouseMonitor> m_mouseMonitor;

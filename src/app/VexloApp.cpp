@@ -10,6 +10,7 @@
 #include "app/update/UpdaterController.h"
 #include "app/windows/WindowCoordinator.h"
 #include "core/dictation/RecordingController.h"
+#include "platform/desktop/QuibFontRegistrar.h"
 #include "platform/desktop/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,9 @@ VexloApp::VexloApp(const QStringList &arguments, QObject *parent)
     if (!requestsSelfTest(arguments) && handOverToRunningInstance(arguments))
         return;
 
+    // The container already shows the idle pill while it is built, so the typefaces must be
+    // there before it.
+    QuibFontRegistrar::registerFonts();
     m_environment = std::make_unique<AppEnvironment>();
     m_appDelegate->setShortcuts(&m_environment->globalShortcuts());
     // The container observes the notification the delegate posts.

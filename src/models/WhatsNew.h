@@ -6,10 +6,8 @@
 
 #include <optional>
 
-// The built-in release notes.
-//
-// Stand-in until the What's New catalogue is built: it holds no release yet, so the launch
-// journey never finds notes and goes on to the dashboard.
+// The built-in release notes: constant data, built once per process on first use (the item ids
+// are made then, so they stay the same for the life of the process).
 class WhatsNew
 {
 public:
@@ -17,6 +15,7 @@ public:
 
     // Newest first.
     static const QList<WhatsNewRelease> &catalog();
-    // The first release whose version equals the text exactly, or none.
+    // The first release whose version equals the text exactly (no trimming, no numeric or
+    // nearest match), or none.
     static std::optional<WhatsNewRelease> release(const QString &version);
 };

@@ -1,9 +1,11 @@
+#include "AccessibleControls.h"
 #include "BuildConfig.h"
 #include "DesktopWindows.h"
 #include "FakeTrayHost.h"
 #include "TestWindow.h"
 #include "support/AppSupport.h"
 #include "support/SettingsStore.h"
+#include "support/StringsTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +25,7 @@ class TestApplicationStart : public QObject
 private:
     DesktopWindows m_desktop;
     QProcess m_app;
+    bool m_captureOutput = false; // read the output instead of passing it on
 
     static QString program()
     {
@@ -58,11 +61,14 @@ private:
     }
 
     // Starts the application and waits for its one window.
-    bool start(DesktopWindows::Window *window = nullptr, qint64 *elapsedMs = nullptr)
+    bool start(DesktopWindows::Window *window = nullptr, qint64 *elapsedMs = nullptr,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         QElapsedTimer clock;
         clock.start();
-        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_app.setProcessEnvironment(environment);
+        m_app.setProcessChannelMode(m_captureOutput ? QProcess::MergedChannels
+                                                    : QProcess::ForwardedChannels);
         m_app.start(program(), {});
         if (!m_app.waitForStarted())
             return false;
@@ -105,6 +111,7 @@ private Q_SLOTS:
 
     void init()
     {
+        m_captureOutput = false;
         QFile::remove(SettingsStore::defaultFilePath());
         keepSpeechModelsLocal();
     }
@@ -147,6 +154,17 @@ private Q_SLOTS:
         QCOMPARE(vexloWindows().size(), 1);
         // The first start ever shows onboarding.
         QCOMPARE(m_desktop.geometry(window.id).size(), QSize(1040, 740));
+    }
+
+    // Every typeface is bundled with the build, so registering them logs nothing.
+    void startIsQuietAboutTheFonts()
+    {
+        m_captureOutput = true;
+        QVERIFY(start());
+        QTest::qWait(500);
+        stop();
+        const QString output = QString::fromUtf8(m_app.readAll());
+        QVERIFY2(!output.contains(QLatin1String("[QuibFonts]")), qPrintable(output));
     }
 
     void secondStartRaisesTheFirst()
@@ -208,6 +226,44 @@ private Q_SLOTS:
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("keyup"), QStringLiteral("alt+space")});
         QVERIFY(changed);
+    }
+
+    // A first start in German, through the onboarding as a user clicks it: the session's
+    // microphone and accessibility count as granted.
+    void onboardingLeadsToTheDashboard()
+    {
+        const StringsTable german = StringsTable::load(
+                QStringLiteral(VEXLO_SOURCE_DIR
+                               "/resources/share/Vexlo_Vexlo.bundle/de.lproj/Localizable.strings"));
+        const auto text = [&german](const char *key) {
+            return german.value(QString::fromLatin1(key)).value_or(QString::fromLatin1(key));
+        };
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+        DesktopWindows::Window onboarding;
+        QVERIFY(start(&onboarding, nullptr, environment));
+        QCOMPARE(m_desktop.geometry(onboarding.id).size(), QSize(1040, 740));
+        const AccessibleControls controls(m_app.processId());
+        const auto shows = [&controls](const QString &name) {
+            return QTest::qWaitFor([&] { return controls.find(name).has_value(); }, 10000);
+        };
+
+        QVERIFY(shows(text("onboarding.welcome.lead")));
+        QVERIFY(controls.click(text("onboarding.welcome.cta")));
+        QVERIFY(shows(text("onboarding.mic.lead")));
+        QVERIFY(controls.click(text("onboarding.nav.skip")));
+        QVERIFY(shows(text("onboarding.done.lead")));
+        QVERIFY(controls.click(text("onboarding.done.cta")));
+
+        QTRY_VERIFY(vexloWindows(m_app.processId()).size() == 1
+                    && vexloWindows(m_app.processId()).first().id != onboarding.id);
+        QCOMPARE(m_desktop.geometry(vexloWindows().first().id).size(), QSize(840, 620));
+        const auto stored = [](const char *key) {
+            return SettingsStore(SettingsStore::defaultFilePath())
+                    .storedValue(QString::fromLatin1(key));
+        };
+        QTRY_COMPARE(stored("onboarding_completed"), QVariant(true));
+        QCOMPARE(stored("last_seen_version"), QVariant(QStringLiteral(VEXLO_MARKETING_VERSION)));
     }
 
     void dashboardFrameSurvivesCloseAndRestart()

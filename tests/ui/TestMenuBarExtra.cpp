@@ -131,7 +131,8 @@ private Q_SLOTS:
 
         const QList<QQuickItem *> items = popover->contentItem()->findChildren<QQuickItem *>();
         const auto image = std::find_if(items.begin(), items.end(), [](QQuickItem *item) {
-            return item->property("source").toUrl().toString().endsWith("/waveform.svg");
+            return item->property("source").toUrl().toString().startsWith(
+                    "image://symbol/waveform?");
         });
         QVERIFY(image != items.end());
         QCOMPARE((*image)->property("status").toInt(), 1); // Image.Ready

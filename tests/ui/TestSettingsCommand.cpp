@@ -1,3 +1,4 @@
+#include "OnboardingServicesFixture.h"
 #include "app/SettingsCommand.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
@@ -23,7 +24,8 @@ private Q_SLOTS:
         QTemporaryDir folder;
         SettingsStore store(folder.filePath(QStringLiteral("settings.json")));
         LaunchSettings launchSettings(store);
-        WindowCoordinator coordinator(launchSettings, store);
+        OnboardingServicesFixture onboarding;
+        WindowCoordinator coordinator(launchSettings, store, onboarding.services());
         SettingsRouter router;
         router.setOpenWindow([&coordinator] { coordinator.openDashboard(); });
         SettingsCommand command(router);

@@ -1,5 +1,6 @@
 #include "BuildConfig.h"
 #include "DesktopWindows.h"
+#include "OnboardingServicesFixture.h"
 #include "QuickItems.h"
 #include "TestWindow.h"
 #include "app/windows/WindowCoordinator.h"
@@ -13,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +38,7 @@ class TestWindowCoordinator : public QObject
 
 private:
     QTemporaryDir m_folder;
+    std::unique_ptr<OnboardingServicesFixture> m_services;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<LaunchSettings> m_launchSettings;
     std::unique_ptr<WindowCoordinator> m_coordinator;
@@ -44,7 +47,8 @@ private:
     WindowCoordinator &restart()
     {
         m_coordinator.reset();
-        m_coordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, *m_store);
+        m_coordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, *m_store,
+                                                            m_services->services());
         return *m_coordinator;
     }
 
@@ -68,6 +72,7 @@ private Q_SLOTS:
     {
         QmlModule::registerTypes();
         QVERIFY(m_desktop.isValid());
+        m_services = std::make_unique<OnboardingServicesFixture>();
     }
 
     void init()
@@ -179,7 +184,23 @@ private Q_SLOTS:
         m_coordinator->launchJourney().presentInitialWindow();
         QCOMPARE(m_coordinator->onboardingWindow(), onboarding);
 
-        QVERIFY(QuickItems::click(onboarding, QStringLiteral("completeButton")));
+        // Welcome has no skip button and no back button; the last step has no skip button.
+        const auto visible = [onboarding](const char *name) {
+            QQuickItem *item = QuickItems::find(onboarding, QString::fromLatin1(name));
+            return item && item->isVisible();
+        };
+        // A click lands where the buttons are after the next frame has laid them out.
+        const auto clickAfterLayout = [onboarding](const char *name) {
+            QSignalSpy frames(onboarding, &QQuickWindow::frameSwapped);
+            return frames.wait() && QuickItems::click(onboarding, QString::fromLatin1(name));
+        };
+        QVERIFY(!visible("backButton") && !visible("skipButton") && visible("primaryButton"));
+        QVERIFY(QuickItems::click(onboarding, QStringLiteral("primaryButton")));
+        QVERIFY(visible("skipButton") && visible("backButton"));
+        QVERIFY(clickAfterLayout("skipButton"));
+        QVERIFY(!visible("skipButton") && visible("backButton"));
+        QVERIFY(m_store->storedKeys().isEmpty());
+        QVERIFY(clickAfterLayout("primaryButton"));
         QTRY_VERIFY(!m_coordinator->onboardingWindow());
         QVERIFY(m_launchSettings->onboardingCompleted());
         QCOMPARE(m_launchSettings->lastSeenVersion(),

@@ -23,8 +23,8 @@ private Q_SLOTS:
                 [&] { postedAfter = clock.elapsed(); });
 
         delegate.applicationDidFinishLaunching();
-        // The fonts are registered (here: reported missing) before any window is asked for.
-        QVERIFY(log.contains(QStringLiteral("[QuibFonts] registered 0/5 fonts total")));
+        // The fonts were registered before the container was made, not here.
+        QVERIFY(log.linesStartingWith(QStringLiteral("[QuibFonts]")).isEmpty());
         QCOMPARE(posts.count(), 0);
         QTRY_COMPARE(posts.count(), 1);
         QVERIFY2(postedAfter >= 95 && postedAfter < 2000, qPrintable(QString::number(postedAfter)));
@@ -55,7 +55,7 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    // The font registration needs a GUI application, but no display.
+    // The delegate runs in a GUI application, but needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     TestAppDelegate test;

@@ -3,53 +3,100 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
+// Fixture folders filled with copies of the fonts this build bundles.
 class TestQuibFontRegistrar : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void registersWhatItFinds()
+    static QString bundled(const QString &name)
     {
-        const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
-        if (!QFile::exists(font))
-            QSKIP("No DejaVu font on this machine");
-        QTemporaryDir resources, bundle;
-        QDir(resources.path()).mkdir(QStringLiteral("Fonts"));
-        // Found in the first place, in a later place, and a file that is no font.
-        QVERIFY(QFile::copy(
-                font, resources.filePath(QStringLiteral("Fonts/DMSerifDisplay-Regular.ttf"))));
-        QVERIFY(QFile::copy(font, bundle.filePath(QStringLiteral("SpaceGrotesk-Variable.ttf"))));
-        QFile broken(bundle.filePath(QStringLiteral("InterVariable.ttf")));
-        QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("not a font") > 0);
-        broken.close();
-
-        LogCapture log;
-        QuibFontRegistrar::registerFonts({resources.filePath(QStringLiteral("Fonts")),
-                                          resources.path(),
-                                          bundle.filePath(QStringLiteral("Fonts")), bundle.path()});
-        QCOMPARE(log.lines(),
-                 (QStringList{"[QuibFonts] MISSING DMSerifDisplay-Italic.ttf in any bundle",
-                              "[QuibFonts] FAIL InterVariable: ?",
-                              "[QuibFonts] MISSING GeistMono-Variable.ttf in any bundle",
-                              "[QuibFonts] registered 2/5 fonts total"}));
-        QVERIFY(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono")));
+        return QStringLiteral(VEXLO_BUILD_RESOURCE_DIR "/Fonts/") + name + QStringLiteral(".ttf");
     }
 
-    void healthyStartLogsNothing()
+    static bool writeCorrupt(const QString &path)
     {
-        const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        if (!QFile::exists(font))
-            QSKIP("No DejaVu font on this machine");
-        QTemporaryDir folder;
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("not a font") > 0;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(QuibFontRegistrar::baseNames().size(), 14);
         for (const QString &name : QuibFontRegistrar::baseNames())
-            QVERIFY(QFile::copy(font, folder.filePath(name + QStringLiteral(".ttf"))));
+            QVERIFY2(QFile::exists(bundled(name)), qPrintable(bundled(name)));
+    }
+
+    void registersFromThePlacesInOrder_data()
+    {
+        QTest::addColumn<QString>("absent");
+        QTest::addColumn<QString>("corruptFirst"); // a broken copy first, a good one later
+        QTest::addColumn<QString>("corruptLater"); // a good copy first, a broken one later
+        QTest::addColumn<QStringList>("lines");
+
+        QTest::newRow("all in the bundle's Fonts folder") << ""
+                                                          << ""
+                                                          << "" << QStringList();
+        QTest::newRow("one absent")
+                << "Inter-Medium"
+                << ""
+                << ""
+                << QStringList{"[QuibFonts] MISSING Inter-Medium.ttf in any bundle",
+                               "[QuibFonts] registered 13/14 fonts total"};
+        QTest::newRow("in two places: the first") << ""
+                                                  << ""
+                                                  << "GeistMono-Medium" << QStringList();
+        QTest::newRow("a corrupt file, not looked for further")
+                << ""
+                << "SpaceGrotesk-Bold"
+                << ""
+                << QStringList{"[QuibFonts] FAIL SpaceGrotesk-Bold: ?",
+                               "[QuibFonts] registered 13/14 fonts total"};
+    }
+
+    void registersFromThePlacesInOrder()
+    {
+        QFETCH(QString, absent);
+        QFETCH(QString, corruptFirst);
+        QFETCH(QString, corruptLater);
+        QFETCH(QStringList, lines);
+
+        // The places as the application searches them; every good copy sits in the last
+        // bundle's Fonts folder, the earlier places are empty unless a row puts a file there.
+        QTemporaryDir resources, bundle;
+        QVERIFY(QDir(resources.path()).mkdir(QStringLiteral("Fonts")));
+        QVERIFY(QDir(bundle.path()).mkdir(QStringLiteral("Fonts")));
+        const QString first = resources.filePath(QStringLiteral("Fonts"));
+        const QString later = bundle.filePath(QStringLiteral("Fonts"));
+        for (const QString &name : QuibFontRegistrar::baseNames()) {
+            if (name == absent)
+                continue;
+            const QString file = name + QStringLiteral(".ttf");
+            if (name == corruptFirst)
+                QVERIFY(writeCorrupt(first + QLatin1Char('/') + file));
+            if (name == corruptLater) {
+                QVERIFY(QFile::copy(bundled(name), first + QLatin1Char('/') + file));
+                QVERIFY(writeCorrupt(later + QLatin1Char('/') + file));
+                continue;
+            }
+            QVERIFY(QFile::copy(bundled(name), later + QLatin1Char('/') + file));
+        }
+
         LogCapture log;
-        QuibFontRegistrar::registerFonts({folder.path()});
+        QuibFontRegistrar::registerFonts({first, resources.path(), later, bundle.path()});
+        QCOMPARE(log.lines(), lines);
+    }
+
+    // Qt accepts a file that is registered already, so a second call is as quiet as the first.
+    void aSecondCallLogsNothing()
+    {
+        LogCapture log;
+        QuibFontRegistrar::registerFonts();
+        QuibFontRegistrar::registerFonts();
         QCOMPARE(log.lines(), QStringList());
     }
 };

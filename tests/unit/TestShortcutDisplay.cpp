@@ -13,6 +13,8 @@ private Q_SLOTS:
     void modifierSymbols();
     void title_data();
     void title();
+    void keyCaps_data();
+    void keyCaps();
     void spaceWordFollowsTheLanguage();
 };
 
@@ -67,6 +69,34 @@ void TestShortcutDisplay::title()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, title);
     QCOMPARE(ShortcutDisplay::title(KeyboardShortcut(Qt::Key(key), modifiers)), title);
+}
+
+void TestShortcutDisplay::keyCaps_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("caps");
+
+    QTest::newRow("Alt Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers(Qt::AltModifier)
+                               << QStringList{"Alt", "Leertaste"};
+    // Modifiers always in the order Ctrl, Alt, Shift, Super.
+    QTest::newRow("Alt Shift T") << int(Qt::Key_T) << (Qt::ShiftModifier | Qt::AltModifier)
+                                 << QStringList{"Alt", "Shift", "T"};
+    QTest::newRow("all four and F5")
+            << int(Qt::Key_F5)
+            << (Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)
+            << QStringList{"Ctrl", "Alt", "Shift", "Super", "F5"};
+    QTest::newRow("no key") << 0 << Qt::KeyboardModifiers(Qt::AltModifier) << QStringList{};
+}
+
+void TestShortcutDisplay::keyCaps()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, caps);
+    const KeyboardShortcut shortcut(Qt::Key(key), modifiers);
+    QCOMPARE(ShortcutDisplay::keyCaps(shortcut), caps);
+    QCOMPARE(ShortcutDisplay::title(shortcut), caps.join(QLatin1Char('+')));
 }
 
 void TestShortcutDisplay::spaceWordFollowsTheLanguage()

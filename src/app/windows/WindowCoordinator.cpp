@@ -1,7 +1,6 @@
 #include "app/windows/WindowCoordinator.h"
 
 #include "app/windows/AppWindow.h"
-#include "app/OnboardingController.h"
 #include "app/ViewAction.h"
 #include "app/windows/WindowActivation.h"
 #include "app/windows/WindowFrameAutosave.h"
@@ -72,8 +71,10 @@ QUrl WindowCoordinator::whatsNewView()
 }
 
 WindowCoordinator::WindowCoordinator(LaunchSettings &launchSettings, SettingsStore &store,
+                                     OnboardingController::Services onboardingServices,
                                      QObject *parent)
-    : QObject(parent), m_launchSettings(launchSettings), m_store(store)
+    : QObject(parent), m_launchSettings(launchSettings), m_store(store),
+      m_onboardingServices(onboardingServices)
 { }
 
 WindowCoordinator::~WindowCoordinator()
@@ -161,6 +162,7 @@ void WindowCoordinator::showOnboardingWindow()
     AppWindow *window = makeAppWindow(QSize(1040, 740), onboardingFlags);
     const QPointer<WindowCoordinator> self(this);
     auto *controller = new OnboardingController(
+            OnboardingStep::fullFlow(), m_onboardingServices,
             [self] {
                 if (!self)
                     return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LaunchJourney.h"
+#include "app/OnboardingController.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,8 +35,9 @@ public:
     static QUrl onboardingView();
     static QUrl whatsNewView();
 
+    // Every onboarding window's controller carries `onboardingServices`.
     WindowCoordinator(LaunchSettings &launchSettings, SettingsStore &store,
-                      QObject *parent = nullptr);
+                      OnboardingController::Services onboardingServices, QObject *parent = nullptr);
     ~WindowCoordinator() override;
 
     // The shared objects every window's view reads by name ("env", "recordingController", …);
@@ -62,6 +64,7 @@ private:
 
     LaunchSettings &m_launchSettings;
     SettingsStore &m_store;
+    OnboardingController::Services m_onboardingServices;
     QQmlEngine m_engine;
     QList<QQmlContext::PropertyPair> m_viewEnvironment;
     std::unique_ptr<LaunchJourney> m_launchJourney;

@@ -45,6 +45,9 @@ public:
     // ready or already being prepared; with another recogniser only refreshes ready or
     // notDownloaded from the cache check. Returns at once.
     Q_INVOKABLE void prewarmIfNeeded();
+    // Sets ready or notDownloaded from the cache check, unless a prewarm is running (its status
+    // shows the progress). Loads nothing.
+    void refreshFromCache();
 
 Q_SIGNALS:
     void statusChanged();
@@ -55,7 +58,6 @@ private:
     static QString label(const ModelReadinessStatus &status);
     static QString detail(const ModelReadinessStatus &status);
 
-    void refreshFromCache();
     void apply(const ParakeetModelLoadEvent &event, quint64 prewarm);
     void finishPrewarm(ModelReadinessStatus status);
     void setStatus(const ModelReadinessStatus &status);

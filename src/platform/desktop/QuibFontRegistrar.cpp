@@ -13,9 +13,22 @@ Q_LOGGING_CATEGORY(lcQuibFonts, "QuibFonts")
 
 QStringList QuibFontRegistrar::baseNames()
 {
-    return {QStringLiteral("DMSerifDisplay-Regular"), QStringLiteral("DMSerifDisplay-Italic"),
-            QStringLiteral("SpaceGrotesk-Variable"), QStringLiteral("InterVariable"),
-            QStringLiteral("GeistMono-Variable")};
+    // Qt draws only the default instance of a variable font, so every weight the views ask for
+    // ships as a static file of its own.
+    return {QStringLiteral("DMSerifDisplay-Regular"),
+            QStringLiteral("DMSerifDisplay-Italic"),
+            QStringLiteral("SpaceGrotesk-Light"),
+            QStringLiteral("SpaceGrotesk-Regular"),
+            QStringLiteral("SpaceGrotesk-Medium"),
+            QStringLiteral("SpaceGrotesk-SemiBold"),
+            QStringLiteral("SpaceGrotesk-Bold"),
+            QStringLiteral("Inter-Regular"),
+            QStringLiteral("Inter-Medium"),
+            QStringLiteral("Inter-SemiBold"),
+            QStringLiteral("Inter-Bold"),
+            QStringLiteral("GeistMono-Regular"),
+            QStringLiteral("GeistMono-Medium"),
+            QStringLiteral("GeistMono-SemiBold")};
 }
 
 QStringList QuibFontRegistrar::defaultPlaces()
@@ -54,7 +67,8 @@ void QuibFontRegistrar::registerFonts(const QStringList &places)
             Log::info(lcQuibFonts, QStringLiteral("MISSING %1 in any bundle").arg(fileName));
             continue;
         }
-        // Qt says only that the file could not be loaded, not why.
+        // Qt says only that the file could not be loaded, never why: every rejection is a
+        // FAIL line with "?" for the reason, so no failure goes unlogged.
         if (QFontDatabase::addApplicationFont(found) < 0) {
             Log::info(lcQuibFonts, QStringLiteral("FAIL %1: ?").arg(name));
             continue;

@@ -16,7 +16,8 @@ public:
     static QStringList defaultPlaces();
 
     // Registers what it finds and can load; problems go to the log only, and a healthy start
-    // logs nothing.
+    // logs nothing. Called once, before the first view is made. A file already registered is
+    // accepted again, so a second call changes nothing and logs nothing new.
     static void registerFonts();
     static void registerFonts(const QStringList &places);
 };

@@ -22,9 +22,10 @@ Rectangle {
             spacing: 10
             leftPadding: 8
             bottomPadding: 8
-            Image {
-                source: "qrc:/symbols/" + menuBar.statusSymbol + ".svg"
-                sourceSize: Qt.size(22, 22)
+            QuibSymbol {
+                name: menuBar.statusSymbol
+                color: palette.windowText
+                size: 18
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter

@@ -19,7 +19,9 @@ Rectangle {
         }
         Label {
             width: parent.width
-            text: Loc.L(release.headlineKey)
+            text: OnboardingTitle.styled(Loc.L(release.headlineKey), Quib.brandPrimary, palette.windowText)
+            textFormat: Text.StyledText
+            Accessible.name: OnboardingTitle.plain(Loc.L(release.headlineKey))
             font.pixelSize: 24
             wrapMode: Text.Wrap
         }
