@@ -3,12 +3,6 @@
 #include "core/translation/DeepLTranslator.h"
 #include "models/TranslateError.h"
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    FuzzEnvironment::start(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray body = FuzzEnvironment::bytes(data, size);

@@ -8,17 +8,9 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    FuzzEnvironment::start(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString csv = FuzzEnvironment::scratchPath(QStringLiteral("import.csv"));
-    if (!FuzzEnvironment::writeFile(csv, FuzzEnvironment::bytes(data, size)))
-        std::abort();
+    const QString csv = FuzzEnvironment::inputFile(QStringLiteral("import.csv"), data, size);
     QFile::remove(AppSupport::fileURL(QStringLiteral("dictionary.json")));
     SettingsStore settings(FuzzEnvironment::scratchPath(QStringLiteral("settings.json")));
     DictionaryStore dictionary{DictationSettings(settings)};

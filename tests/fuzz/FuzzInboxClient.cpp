@@ -2,11 +2,7 @@
 #include "FuzzEnvironment.h"
 #include "core/net/InboxClient.h"
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    FuzzEnvironment::start(argc, argv);
-    return 0;
-}
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -21,20 +21,13 @@ template<typename Load>
 void loadKeepingTheFile(const QString &name, const QByteArray &bytes, Load load)
 {
     const QString path = AppSupport::fileURL(name);
-    if (!FuzzEnvironment::writeFile(path, bytes))
-        std::abort();
+    FuzzEnvironment::writeFile(path, bytes);
     load();
     if (FuzzEnvironment::readFile(path) != bytes)
         std::abort();
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    FuzzEnvironment::start(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -58,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     });
 
     // These two may write a list they could read back in a cleaner form.
-    if (!FuzzEnvironment::writeFile(AppSupport::fileURL(QStringLiteral("scratchpads.json")), bytes)
-        || !FuzzEnvironment::writeFile(AppSupport::fileURL(QStringLiteral("snippets.json")), bytes))
-        std::abort();
+    FuzzEnvironment::writeFile(AppSupport::fileURL(QStringLiteral("scratchpads.json")), bytes);
+    FuzzEnvironment::writeFile(AppSupport::fileURL(QStringLiteral("snippets.json")), bytes);
     {
         ScratchpadStore scratchpads(settings);
     }

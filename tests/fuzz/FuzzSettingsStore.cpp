@@ -9,20 +9,9 @@
 #include "support/RawValue.h"
 #include "support/SettingsStore.h"
 
-#include <cstdlib>
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    FuzzEnvironment::start(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = FuzzEnvironment::scratchPath(QStringLiteral("Vexlo.json"));
-    if (!FuzzEnvironment::writeFile(path, FuzzEnvironment::bytes(data, size)))
-        std::abort();
-    SettingsStore store(path);
+    SettingsStore store(FuzzEnvironment::inputFile(QStringLiteral("Vexlo.json"), data, size));
     for (const QString &key : store.storedKeys()) {
         store.value(key);
         store.string(key);

@@ -6,12 +6,6 @@
 
 #include <QLocale>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    FuzzEnvironment::start(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const StringsTable table = StringsTable::parse(FuzzEnvironment::bytes(data, size));

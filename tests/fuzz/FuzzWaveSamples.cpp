@@ -3,17 +3,9 @@
 #include "FuzzEnvironment.h"
 #include "platform/engines/WaveSamples.h"
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    FuzzEnvironment::start(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = FuzzEnvironment::scratchPath(QStringLiteral("vexlo-recording-1.wav"));
-    if (!FuzzEnvironment::writeFile(path, FuzzEnvironment::bytes(data, size)))
-        std::abort();
-    WaveSamples::readMono16k(path);
+    WaveSamples::readMono16k(
+            FuzzEnvironment::inputFile(QStringLiteral("vexlo-recording-1.wav"), data, size));
     return 0;
 }

@@ -21,9 +21,7 @@ void removeScratch()
 
 } // namespace
 
-namespace FuzzEnvironment {
-
-void start(int *argc, char ***argv)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // The stores replace their files atomically, with an fsync each: memory keeps that fast.
     QByteArray pattern = qgetenv("TMPDIR");
@@ -36,7 +34,7 @@ void start(int *argc, char ***argv)
     std::atexit(removeScratch);
     for (const char *folder : {"home", "config", "data", "cache", "state", "runtime"})
         QDir(scratch).mkpath(QString::fromLatin1(folder));
-    qputenv("HOME", (pattern + "/home"));
+    qputenv("HOME", pattern + "/home");
     qputenv("XDG_CONFIG_HOME", pattern + "/config");
     qputenv("XDG_DATA_HOME", pattern + "/data");
     qputenv("XDG_CACHE_HOME", pattern + "/cache");
@@ -48,7 +46,10 @@ void start(int *argc, char ***argv)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     // Kept for the whole run: libFuzzer never returns from its loop.
     static const auto application = std::make_unique<QCoreApplication>(*argc, *argv);
+    return 0;
 }
+
+namespace FuzzEnvironment {
 
 QByteArray bytes(const uint8_t *data, std::size_t size)
 {
@@ -60,11 +61,18 @@ QString scratchPath(const QString &name)
     return scratch + QLatin1Char('/') + name;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && file.write(bytes) == bytes.size();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        std::abort();
+}
+
+QString inputFile(const QString &name, const uint8_t *data, std::size_t size)
+{
+    const QString path = scratchPath(name);
+    writeFile(path, bytes(data, size));
+    return path;
 }
 
 QByteArray readFile(const QString &path)
