@@ -3,16 +3,17 @@
 #include "app/AppNotifications.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
-#include "core/dictation/CrashRecoveryService.h"
-#include "core/text/DictionaryStore.h"
-#include "core/net/InboxClient.h"
-#include "core/dictation/RecordingController.h"
-#include "core/text/SnippetEngine.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
+#include "core/dictation/CrashRecoveryService.h"
+#include "core/dictation/RecordingController.h"
+#include "core/net/InboxClient.h"
+#include "core/net/ModelDownloadClient.h"
 #include "core/stt/GroqSTTReadinessStore.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
+#include "core/text/DictionaryStore.h"
+#include "core/text/SnippetEngine.h"
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
@@ -23,6 +24,7 @@
 #include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
+#include "platform/desktop/FreedesktopNotifier.h"
 #include "platform/x11/XInputMouseMonitor.h"
 #include "platform/x11/XcbShortcutGrabber.h"
 #include "storage/PowerModeStore.h"
@@ -30,12 +32,15 @@
 #include "storage/SecretsStore.h"
 #include "storage/SnippetStore.h"
 #include "storage/TranscriptionStore.h"
+#include "support/AppSupport.h"
+#include "support/Localization.h"
 #include "support/Logging.h"
 #include "support/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QThread>
+#include <QThreadPool>
 
 namespace {
 
@@ -66,8 +71,10 @@ AppEnvironment::AppEnvironment() : AppEnvironment(SettingsStore::standard(), Opt
 
 AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     : m_settings(settings), m_speechSettings(settings), m_dictationSettings(settings),
-      m_selectionSettings(settings)
+      m_selectionSettings(settings), m_notifier(std::move(options.notifier))
 {
+    if (!m_notifier)
+        m_notifier = std::make_shared<FreedesktopNotifier>();
     Q_ASSERT(QCoreApplication::instance()
              && QThread::currentThread() == QCoreApplication::instance()->thread());
 
@@ -229,6 +236,7 @@ void AppEnvironment::startLaunchTask()
         const std::shared_ptr<EngineHarness> engine = self->m_engine;
         // The permissions read afresh, the snippets into the snippet engine.
         engine->launch();
+        removeStalePartialDownloads();
 
         SpeechRuntime &runtime = engine->speechRuntime();
         runtime.prepareWhisperCLIFallbackModel();
@@ -243,6 +251,16 @@ void AppEnvironment::startLaunchTask()
             co_return;
         self->m_launchFinished = true;
         Q_EMIT self->launchFinished();
+    });
+}
+
+// A crash during a model download or conversion leaves its partial file, up to the model's size.
+void AppEnvironment::removeStalePartialDownloads()
+{
+    QThreadPool::globalInstance()->start([folder = AppSupport::baseDirectory()
+                                                  + QStringLiteral("/models")] {
+        if (const int removed = ModelDownloadClient::removeStalePartials(folder); removed > 0)
+            Log::info(lcApp, QStringLiteral("removed %1 unfinished model downloads").arg(removed));
     });
 }
 
@@ -297,6 +315,20 @@ WindowCoordinator &AppEnvironment::windowCoordinator()
     return *m_windowCoordinator;
 }
 
+// The entries the file lacks are kept for the next start; the user is told once.
+void AppEnvironment::keepUnsavedHistory()
+{
+    const TranscriptionStore::QuitOutcome outcome =
+            m_engine->transcriptionStore().keepUnsavedForNextStart();
+    if (outcome == TranscriptionStore::QuitOutcome::saved || m_historyLossReported)
+        return;
+    m_historyLossReported = true;
+    m_notifier->notify(L(QStringLiteral("history.notsaved.title")),
+                       L(outcome == TranscriptionStore::QuitOutcome::keptForNextStart
+                                 ? QStringLiteral("history.notsaved.kept")
+                                 : QStringLiteral("history.notsaved.lost")));
+}
+
 bool AppEnvironment::drainWriters(std::chrono::milliseconds timeout)
 {
     using namespace std::chrono;
@@ -309,7 +341,7 @@ bool AppEnvironment::drainWriters(std::chrono::milliseconds timeout)
     const bool diagnosticsWritten = ZivozaDiagnostics::drain(remaining());
     const bool cardsSent = m_engine->inboxClient().drain(remaining());
     if (!historyWritten)
-        Log::warning(lcApp, QStringLiteral("the history was not written completely in time"));
+        keepUnsavedHistory();
     if (!diagnosticsWritten)
         Log::warning(lcApp, QStringLiteral("the diagnostics were not written completely in time"));
     if (!cardsSent)

@@ -18,6 +18,7 @@
 #include <memory>
 
 class AppNotifications;
+class DesktopNotifier;
 class DictationTriggerRouter;
 class DictionaryStore;
 class GlobalShortcuts;
@@ -75,6 +76,8 @@ public:
         AppNotifications *notifications = nullptr;
         // Where the speech models come from; the defaults are the public model hubs.
         EngineHarness::Options engine;
+        // What tells the user of a loss at quit; none: the desktop's notifications.
+        std::shared_ptr<DesktopNotifier> notifier;
     };
 
     // Over the user's settings; main thread only; cannot fail.
@@ -157,7 +160,9 @@ private:
     void buildPanels();
     void buildTriggers();
     void startLaunchTask();
+    static void removeStalePartialDownloads();
     void installObservers(AppNotifications &notifications);
+    void keepUnsavedHistory();
 
     SettingsStore &m_settings;
     SpeechSettings m_speechSettings;
@@ -188,6 +193,8 @@ private:
 
     std::unique_ptr<WindowCoordinator> m_windowCoordinator;
 
+    std::shared_ptr<DesktopNotifier> m_notifier;
+    bool m_historyLossReported = false;
     bool m_launchFinished = false;
     bool m_keychainMigrationFinished = false;
 };

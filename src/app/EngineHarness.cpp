@@ -14,7 +14,9 @@
 #include "core/text/SnippetEngine.h"
 #include "core/desktop/TextInjector.h"
 #include "core/llm/LLMPostProcessor.h"
+#include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
+#include "core/stt/WhisperCLIBackend.h"
 #include "core/stt/WhisperCLIModelDownloadClient.h"
 #include "core/stt/WhisperCLIModelStore.h"
 #include "core/translation/DeepLTranslator.h"
@@ -61,13 +63,22 @@ EngineHarness::EngineHarness(SettingsStore &settings, Options options)
             *m_rmsDetector, *m_sileroDetector, &SndfileAudioFileWriter::create);
     m_modelDownloadClient = std::make_unique<WhisperCLIModelDownloadClient>(
             options.whisperModelBaseUrl.value_or(WhisperCLIModelDownloadClient::defaultBaseUrl()));
+    const SpeechEngines engines =
+            options.speechEngines ? *options.speechEngines : WhisperCppSpeechEngines::standard();
+    SpeechRuntime::Parts speechParts;
+    if (options.whisperCLITimeoutSeconds) {
+        STTPipeline::Backends backends;
+        backends.cli = std::make_shared<WhisperCLIBackend>(m_speechSettings,
+                                                           *options.whisperCLITimeoutSeconds);
+        speechParts.pipeline =
+                std::make_shared<STTPipeline>(m_speechSettings, engines, std::move(backends));
+    }
     m_speechRuntime = std::make_unique<SpeechRuntime>(
             m_speechSettings,
             std::make_unique<WhisperCLIModelStore>(
                     m_settings, WhisperCLIModelResolver(),
                     WhisperCLIModelStore::clientDownload(*m_modelDownloadClient)),
-            options.speechEngines ? std::move(*options.speechEngines)
-                                  : WhisperCppSpeechEngines::standard());
+            engines, std::move(speechParts));
     m_postProcessor = std::make_unique<LLMPostProcessor>(*m_network, m_intelligenceSettings);
 
     m_transcriptionStore = std::make_unique<TranscriptionStore>();
@@ -99,11 +110,13 @@ EngineHarness::EngineHarness(SettingsStore &settings, Options options)
     m_inboxClient = std::make_unique<InboxClient>();
 
     const std::shared_ptr<FocusedInputHost> host = m_textInjector->host();
-    // Refused starts begin preparing the recogniser, so that a later attempt finds it ready.
+    // Refused starts begin preparing the recogniser, so that a later attempt finds it ready; a
+    // look into the keychain is redone before refusing, so an unlocked keyring counts at once.
     SpeechRuntime *runtime = m_speechRuntime.get();
     const SpeechReadinessProbe speechReadiness = SpeechReadinessProbe::over(
             [runtime] { return runtime->selectedReadiness(); },
-            [runtime] { runtime->prepare(runtime->settings().selectedSTTProvider()); });
+            [runtime] { return runtime->prepare(runtime->settings().selectedSTTProvider()); },
+            [runtime] { return runtime->selectedBlocker(); });
     m_dictationRun = std::make_unique<DictationRun>(
             m_dictationSettings, m_speechSettings, m_intelligenceSettings, m_integrationSettings,
             *m_pipeline, *m_snippetEngine, *m_transcriptionStore, *m_dictionaryStore,

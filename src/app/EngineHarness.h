@@ -56,6 +56,8 @@ public:
         std::optional<SpeechEngines> speechEngines;
         // Where the whisper.cpp store fetches its models.
         std::optional<QUrl> whisperModelBaseUrl;
+        // The time limit of one whisper-cli run; none: the standard one.
+        std::optional<double> whisperCLITimeoutSeconds;
     };
 
     explicit EngineHarness(SettingsStore &settings);

@@ -11,6 +11,8 @@ ErrorCaseText caseText(AudioError::Case errorCase)
         return {"noAudioData", "error.audio.nodata"};
     case AudioError::Case::inputDeviceUnavailable:
         return {"inputDeviceUnavailable", "error.audio.inputdevice"};
+    case AudioError::Case::soundServerLost:
+        return {"soundServerLost", "error.audio.serverlost"};
     }
     return {"noAudioData", "error.audio.nodata"};
 }

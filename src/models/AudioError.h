@@ -8,11 +8,17 @@
 class AudioError : public LocalizedError
 {
 public:
-    enum class Case { formatConversionFailed, noAudioData, inputDeviceUnavailable };
+    enum class Case {
+        formatConversionFailed,
+        noAudioData,
+        inputDeviceUnavailable,
+        soundServerLost // the connection to the sound server broke during a recording
+    };
 
     static AudioError formatConversionFailed() { return AudioError(Case::formatConversionFailed); }
     static AudioError noAudioData() { return AudioError(Case::noAudioData); }
     static AudioError inputDeviceUnavailable() { return AudioError(Case::inputDeviceUnavailable); }
+    static AudioError soundServerLost() { return AudioError(Case::soundServerLost); }
 
     Case errorCase() const { return m_case; }
     bool operator==(const AudioError &other) const { return m_case == other.m_case; }

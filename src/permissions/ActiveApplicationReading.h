@@ -12,6 +12,7 @@ struct ActiveApplicationSnapshot
     std::optional<QString> bundleIdentifier;
     std::optional<QString> localizedName;
     qint32 processIdentifier = -1; // -1 when nothing is in front
+    quint32 windowIdentifier = 0; // the window in front; 0 when none
 };
 
 // Asks which application is in front. Callable from any thread; never caches.

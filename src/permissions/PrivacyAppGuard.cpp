@@ -25,6 +25,50 @@ const QSet<QString> &PrivacyAppGuard::blockedBundleIDs()
             QStringLiteral("org.keepassxc.KeePassXC"),
             QStringLiteral("KeePassXC"),
             QStringLiteral("keepassxc"),
+            QStringLiteral("keepass2"),
+            QStringLiteral("KeePass2"),
+            QStringLiteral("org.gnome.World.Secrets"),
+            QStringLiteral("org.gnome.PasswordSafe"),
+            QStringLiteral("io.enpass.Enpass"),
+            QStringLiteral("enpass"),
+            QStringLiteral("Enpass"),
+            QStringLiteral("IJHack.QtPass"),
+            QStringLiteral("qtpass"),
+            QStringLiteral("QtPass"),
+            // Keyrings and wallets
+            QStringLiteral("org.gnome.seahorse.Application"),
+            QStringLiteral("seahorse"),
+            QStringLiteral("Seahorse"),
+            QStringLiteral("org.kde.kwalletmanager"),
+            QStringLiteral("org.kde.kwalletmanager5"),
+            QStringLiteral("kwalletmanager"),
+            QStringLiteral("kwalletmanager5"),
+            QStringLiteral("kwalletd5"),
+            QStringLiteral("kwalletd6"),
+            // Password prompts: the keyring's and GnuPG's (pinentry-gnome3 is gcr-prompter),
+            // the polkit agents and the SSH pass-phrase helpers
+            QStringLiteral("gcr-prompter"),
+            QStringLiteral("Gcr-prompter"),
+            QStringLiteral("org.gnome.keyring.SystemPrompter"),
+            QStringLiteral("polkit-gnome-authentication-agent-1"),
+            QStringLiteral("Polkit-gnome-authentication-agent-1"),
+            QStringLiteral("org.kde.polkit-kde-authentication-agent-1"),
+            QStringLiteral("polkit-kde-authentication-agent-1"),
+            QStringLiteral("polkit-mate-authentication-agent-1"),
+            QStringLiteral("Polkit-mate-authentication-agent-1"),
+            QStringLiteral("lxpolkit"),
+            QStringLiteral("Lxpolkit"),
+            QStringLiteral("xfce-polkit"),
+            QStringLiteral("Xfce-polkit"),
+            QStringLiteral("lxqt-policykit-agent"),
+            QStringLiteral("ssh-askpass"),
+            QStringLiteral("Ssh-askpass"),
+            QStringLiteral("SshAskpass"),
+            QStringLiteral("gnome-ssh-askpass"),
+            QStringLiteral("Gnome-ssh-askpass"),
+            QStringLiteral("ksshaskpass"),
+            QStringLiteral("org.kde.ksshaskpass"),
+            QStringLiteral("lxqt-openssh-askpass"),
             // Authenticators
             QStringLiteral("com.duosecurity.duo-mobile"),
             QStringLiteral("com.authy.authy-mac"),
@@ -71,13 +115,21 @@ const QSet<QString> &PrivacyAppGuard::blockedBundleIDs()
     return identifiers;
 }
 
+bool PrivacyAppGuard::isBlocked(const QString &bundleIdentifier)
+{
+    // GnuPG's prompts come in one program per toolkit: pinentry-gtk-2, pinentry-qt, pinentry-fltk …
+    return blockedBundleIDs().contains(bundleIdentifier)
+            || bundleIdentifier.startsWith(QLatin1String("pinentry"))
+            || bundleIdentifier.startsWith(QLatin1String("Pinentry"));
+}
+
 std::optional<QString> PrivacyAppGuard::blockedAppNameIfActive(
         const ActiveApplicationReading &activeApp, const DictationSettings &settings)
 {
     if (!settings.privacyGuardEnabled())
         return std::nullopt;
     const ActiveApplicationSnapshot snapshot = activeApp.current();
-    if (!snapshot.bundleIdentifier || !blockedBundleIDs().contains(*snapshot.bundleIdentifier))
+    if (!snapshot.bundleIdentifier || !isBlocked(*snapshot.bundleIdentifier))
         return std::nullopt;
     if (snapshot.localizedName && !snapshot.localizedName->isEmpty())
         return snapshot.localizedName;

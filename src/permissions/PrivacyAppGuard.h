@@ -9,8 +9,9 @@
 
 class DictationSettings;
 
-// Refuses dictation into password managers, authenticators, banking, payment and crypto-wallet
-// applications. The list is fixed; the user can only switch the guard off.
+// Refuses dictation into password managers, password prompts, authenticators, banking, payment
+// and crypto-wallet applications. The list is fixed; the user can only switch the guard off.
+// (Password fields of any application are refused by the dictation run, through accessibility.)
 class PrivacyAppGuard
 {
 public:
@@ -18,6 +19,8 @@ public:
 
     // Matched exactly, letter case included.
     static const QSet<QString> &blockedBundleIDs();
+    // In the list, or one of GnuPG's pinentry programs.
+    static bool isBlocked(const QString &bundleIdentifier);
 
     // The name to show while such an application is in front (its name, else its identifier);
     // none when dictation may go ahead or the guard is off.

@@ -4,7 +4,14 @@
 #include "support/Logging.h"
 #include "support/SettingsStore.h"
 
+#include <QCoro/QCoroDBusPendingCall>
 #include <QCoro/QCoroSignal>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -29,11 +36,36 @@ QCoro::Task<void> runJob(QKeychain::Job &job)
     throw SecretsStoreError::unhandledStatus(qint32(job.error()), job.errorString());
 }
 
+// Whether the Secret Service holds the item in a locked collection. The keychain cannot unlock it
+// without a prompt and then reports it as missing. False when the service does not answer (the
+// keychain runs over another back-end).
+QCoro::Task<bool> isInLockedCollection(QString service, QString account)
+{
+    QDBusMessage search = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+            QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    // The attributes the keychain gives its items.
+    const QMap<QString, QString> attributes{{QStringLiteral("server"), service},
+                                            {QStringLiteral("user"), account}};
+    static const QMetaType registered = qDBusRegisterMetaType<QMap<QString, QString>>();
+    Q_UNUSED(registered)
+    search << QVariant::fromValue(attributes);
+    search.setAutoStartService(false);
+    const QDBusMessage answer = co_await QDBusConnection::sessionBus().asyncCall(search, 2000);
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().size() != 2)
+        co_return false;
+    const QList<QDBusObjectPath> locked =
+            qdbus_cast<QList<QDBusObjectPath>>(answer.arguments().at(1));
+    co_return !locked.isEmpty();
+}
+
 QCoro::Task<std::optional<QString>> readItem(QString service, QString account)
 {
     QKeychain::ReadPasswordJob job(service);
     job.setKey(account);
     co_await runJob(job);
+    if (job.error() != QKeychain::NoError && co_await isInLockedCollection(service, account))
+        throw SecretsStoreError::locked(service);
     if (job.error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (job.error() != QKeychain::NoError)
@@ -70,8 +102,10 @@ QCoro::Task<void> removeItem(QString service, QString account)
 
 } // namespace
 
-SecretsStoreError::SecretsStoreError(Case errorCase, qint32 status, QString systemMessage)
-    : m_case(errorCase), m_status(status), m_systemMessage(std::move(systemMessage))
+SecretsStoreError::SecretsStoreError(Case errorCase, qint32 status, QString systemMessage,
+                                     QString service)
+    : m_case(errorCase), m_status(status), m_systemMessage(std::move(systemMessage)),
+      m_service(std::move(service))
 { }
 
 SecretsStoreError SecretsStoreError::unhandledStatus(qint32 status, QString systemMessage)
@@ -84,6 +118,32 @@ SecretsStoreError SecretsStoreError::invalidData()
     return SecretsStoreError(Case::InvalidData, 0, QString());
 }
 
+SecretsStoreError SecretsStoreError::locked(const QString &service)
+{
+    return SecretsStoreError(Case::Locked, 0, QString(), service);
+}
+
+namespace {
+
+// The provider whose key a service holds, as the texts name it.
+QString providerName(const QString &service)
+{
+    static const QList<std::pair<QString, QString>> names = {
+            {QStringLiteral("groq"), QStringLiteral("Groq")},
+            {QStringLiteral("anthropic"), QStringLiteral("Anthropic")},
+            {QStringLiteral("openai-compatible"), QStringLiteral("OpenAI-kompatibel")},
+            {QStringLiteral("deepl"), QStringLiteral("DeepL")},
+            {QStringLiteral("elevenlabs"), QStringLiteral("ElevenLabs")},
+    };
+    for (const auto &[suffix, name] : names) {
+        if (service == SecretsStore::serviceName(suffix))
+            return name;
+    }
+    return service;
+}
+
+} // namespace
+
 QString SecretsStoreError::userText() const
 {
     switch (m_case) {
@@ -91,6 +151,11 @@ QString SecretsStoreError::userText() const
         if (!m_systemMessage.isEmpty())
             return m_systemMessage;
         return QStringLiteral("Keychain-Fehler ") + QString::number(m_status) + QLatin1Char('.');
+    case Case::Locked:
+        return QStringLiteral(
+                       "Schlüsselbund gesperrt: Der %1-API-Key kann erst nach dem Entsperren "
+                       "gelesen werden.")
+                .arg(providerName(m_service));
     case Case::InvalidData:
         break;
     }
@@ -102,6 +167,8 @@ QString SecretsStoreError::developerText() const
     switch (m_case) {
     case Case::UnhandledStatus:
         return QStringLiteral("unhandledStatus(") + QString::number(m_status) + QLatin1Char(')');
+    case Case::Locked:
+        return QStringLiteral("locked(") + m_service + QLatin1Char(')');
     case Case::InvalidData:
         break;
     }

@@ -13,24 +13,29 @@ class SettingsStore;
 class SecretsStoreError : public Error
 {
 public:
-    enum class Case { UnhandledStatus, InvalidData };
+    enum class Case { UnhandledStatus, InvalidData, Locked };
 
     static SecretsStoreError unhandledStatus(qint32 status, QString systemMessage = QString());
     static SecretsStoreError invalidData();
+    // The item is there, but its collection is locked; `service` names the provider.
+    static SecretsStoreError locked(const QString &service);
 
     Case errorCase() const { return m_case; }
     qint32 status() const { return m_status; }
 
-    // The backend's own message for the status when it has one, else "Keychain-Fehler <n>.".
+    // The backend's own message for the status when it has one, else "Keychain-Fehler <n>.";
+    // for a locked collection "Schlüsselbund gesperrt: …" with the provider's key named.
     QString userText() const override;
     QString developerText() const override;
 
 private:
-    SecretsStoreError(Case errorCase, qint32 status, QString systemMessage);
+    SecretsStoreError(Case errorCase, qint32 status, QString systemMessage,
+                      QString service = QString());
 
     Case m_case;
     qint32 m_status = 0;
     QString m_systemMessage;
+    QString m_service; // of a locked item
 };
 
 // One API key per provider in the Secret Service (through QtKeychain, never its plain-text
@@ -38,7 +43,8 @@ private:
 // uses the account "api-key". Secrets never reach a log line or an error text.
 //
 // The operations are coroutines: the keychain answers asynchronously, so they need the event loop
-// of the calling thread. They throw SecretsStoreError. A missing item is not an error.
+// of the calling thread. They throw SecretsStoreError. A missing item is not an error; an item in
+// a locked collection is (Case::Locked): the keychain would report it as missing.
 class SecretsStore
 {
 public:

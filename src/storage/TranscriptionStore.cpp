@@ -1,6 +1,7 @@
 #include "storage/TranscriptionStore.h"
 
 #include "support/AppSupport.h"
+#include "support/Logging.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -8,6 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+Q_LOGGING_CATEGORY(lcHistory, "Vexlo")
+}
 
 TranscriptionStore::TranscriptionStore(QObject *parent)
     : TranscriptionStore(
@@ -20,10 +25,12 @@ TranscriptionStore::TranscriptionStore(std::optional<QList<TranscriptionEntry>> 
       m_persister(std::make_unique<HistoryPersister>(
               AppSupport::fileURL(QStringLiteral("history.json"))))
 {
-    if (entries)
+    if (entries) {
         m_entries = std::move(*entries);
-    else
+    } else {
         load();
+        mergeRecovered();
+    }
 }
 
 TranscriptionStore::~TranscriptionStore() = default;
@@ -47,6 +54,38 @@ void TranscriptionStore::load()
         entries.append(std::move(entry).value());
     }
     m_entries = std::move(entries);
+    m_persister->setLoaded(m_entries);
+}
+
+void TranscriptionStore::mergeRecovered()
+{
+    // Newest first, as the quit that could not write them found them.
+    const QList<TranscriptionEntry> kept = m_persister->readRecovery();
+    QSet<QUuid> known;
+    for (const TranscriptionEntry &entry : std::as_const(m_entries))
+        known.insert(entry.id);
+    int merged = 0;
+    for (auto it = kept.crbegin(); it != kept.crend(); ++it) {
+        if (known.contains(it->id))
+            continue;
+        // Before the first entry that is older, so the list stays newest first.
+        const auto place = std::find_if(
+                m_entries.begin(), m_entries.end(),
+                [&](const TranscriptionEntry &entry) { return entry.timestamp <= it->timestamp; });
+        m_entries.insert(place, *it);
+        known.insert(it->id);
+        ++merged;
+    }
+    if (merged == 0)
+        return;
+    if (m_entries.size() > maximumEntries)
+        m_entries.resize(maximumEntries);
+    Log::info(lcHistory,
+              QStringLiteral("history: added back what the last quit could not save "
+                             "(%1 of %2 kept)")
+                      .arg(merged)
+                      .arg(kept.size()));
+    persist(); // removes the recovery file once it succeeds
 }
 
 void TranscriptionStore::add(const TranscriptionEntry &entry)
@@ -70,6 +109,14 @@ void TranscriptionStore::deleteEntry(const QUuid &id)
 bool TranscriptionStore::drainWrites(std::chrono::milliseconds timeout)
 {
     return m_persister->drain(timeout);
+}
+
+TranscriptionStore::QuitOutcome TranscriptionStore::keepUnsavedForNextStart()
+{
+    if (!m_persister->unsavedReason())
+        return QuitOutcome::saved;
+    return m_persister->keepUnsavedForRecovery(m_entries) ? QuitOutcome::keptForNextStart
+                                                          : QuitOutcome::lost;
 }
 
 void TranscriptionStore::persist()

@@ -54,6 +54,10 @@ public:
     // Waits at most `timeout` for the background writes, so a quit does not lose the last
     // entry; true when the file holds the current list.
     bool drainWrites(std::chrono::milliseconds timeout);
+    enum class QuitOutcome { saved, keptForNextStart, lost };
+    // For a quit after drainWrites() gave false: keeps the entries the file lacks in a recovery
+    // file that the next start merges back. `saved` when the file holds the list after all.
+    QuitOutcome keepUnsavedForNextStart();
 
     qint64 wordsTotal() const;
     qint64 totalSpeechMs() const;
@@ -82,6 +86,7 @@ Q_SIGNALS:
 
 private:
     void load();
+    void mergeRecovered();
     void persist();
     Calendar calendar() const;
     QList<TranscriptionEntry> todayEntries() const;

@@ -1,6 +1,7 @@
 #include "support/AppSupport.h"
 
-#include <QDir>
+#include "support/PrivateFiles.h"
+
 #include <QStandardPaths>
 
 QString AppSupport::baseDirectory()
@@ -12,6 +13,8 @@ QString AppSupport::baseDirectory()
 QString AppSupport::fileURL(const QString &name)
 {
     const QString base = baseDirectory();
-    QDir().mkpath(base);
+    PrivateFiles::ensureFolder(base);
+    // What an older version or a loose umask left readable to others is narrowed once.
+    PrivateFiles::restrictOnce(base);
     return base + QLatin1Char('/') + name;
 }

@@ -17,6 +17,8 @@ public:
     static QString baseDirectory();
 
     // The absolute path of `name` in the folder. Creates the folder, with missing parents, when it
-    // does not exist; a failure to create it is ignored here and reported by the later write.
+    // does not exist; a failure to create it is ignored here and reported by the later write. The
+    // folder is the user's alone (0700); the first call in a process also takes the group's and
+    // others' permissions from everything in it.
     static QString fileURL(const QString &name);
 };

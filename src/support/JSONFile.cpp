@@ -1,6 +1,7 @@
 #include "support/JSONFile.h"
 
-#include <QDir>
+#include "support/PrivateFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -177,7 +178,7 @@ Status<JSONFileError> JSONFile::write(const JSONValue &value, const QString &pat
                 JSONFileError(JSONFileError::Kind::Encoding, path, encoded.error().detail()));
 
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (PrivateFiles::createFolders(folder) != 0)
         return Status<JSONFileError>::failure(
                 JSONFileError(JSONFileError::Kind::Folder, path, folder));
 
@@ -185,6 +186,8 @@ Status<JSONFileError> JSONFile::write(const JSONValue &value, const QString &pat
     if (!file.open(QIODevice::WriteOnly))
         return Status<JSONFileError>::failure(
                 JSONFileError(JSONFileError::Kind::Write, path, file.errorString()));
+    // The stores hold dictations: the file is the user's alone, whatever the umask says.
+    file.setPermissions(PrivateFiles::filePermissions);
     const QByteArray &bytes = encoded.value();
     // Qt 6.4's commit() does not notice a failed final flush (a full disk), and would put a
     // truncated file in place; flushing first catches it, and the unflushed file is discarded.

@@ -32,8 +32,8 @@ public:
     static Result<QByteArray, JSONFileError> encode(const JSONValue &value, Formatting formatting);
 
     // Encodes (nothing on disk is touched when that fails), creates the file's folder with any
-    // missing parents, and replaces the file atomically: a reader sees the old or the new bytes,
-    // never a part, and an interrupted write leaves the old file.
+    // missing parents (0700), and replaces the file atomically: a reader sees the old or the new
+    // bytes, never a part, and an interrupted write leaves the old file. The file gets mode 0600.
     static Status<JSONFileError> write(const JSONValue &value, const QString &path,
                                        Formatting formatting);
 

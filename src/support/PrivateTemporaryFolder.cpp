@@ -1,5 +1,7 @@
 #include "support/PrivateTemporaryFolder.h"
 
+#include "support/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -15,21 +17,6 @@ namespace {
 QString systemError(const QString &what, const QString &path, int error)
 {
     return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
-}
-
-// Creates the folders of `path` that are missing, each with mode 0700.
-bool makeFolders(const QString &path, int &error)
-{
-    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
-    for (qsizetype slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
-        const QByteArray prefix = slash < 0 ? native : native.left(slash);
-        if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST) {
-            error = errno;
-            return false;
-        }
-        if (slash < 0)
-            return true;
-    }
 }
 
 } // namespace
@@ -57,8 +44,8 @@ QString PrivateTemporaryFolder::filePath(const QString &fileName) const
 Result<QString, QString> PrivateTemporaryFolder::ensure() const
 {
     using Outcome = Result<QString, QString>;
-    int error = 0;
-    if (!makeFolders(m_path, error))
+    // Something else in the folder's place is named by the checks below.
+    if (const int error = PrivateFiles::createFolders(m_path); error != 0 && error != ENOTDIR)
         return Outcome::failure(systemError(QStringLiteral("cannot create"), m_path, error));
 
     const QByteArray native = QFile::encodeName(m_path);
@@ -76,21 +63,42 @@ Result<QString, QString> PrivateTemporaryFolder::ensure() const
     return m_path;
 }
 
-Result<int, QString> PrivateTemporaryFolder::createFile(const QString &fileName) const
+Result<QString, QString> PrivateTemporaryFolder::pathForNew(const QString &name) const
 {
-    using Outcome = Result<int, QString>;
-    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName == QLatin1String(".")
-        || fileName == QLatin1String(".."))
-        return Outcome::failure(QStringLiteral("invalid file name \"%1\"").arg(fileName));
+    using Outcome = Result<QString, QString>;
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
+        || name == QLatin1String(".."))
+        return Outcome::failure(QStringLiteral("invalid name \"%1\"").arg(name));
     const Result<QString, QString> folder = ensure();
     if (!folder)
         return Outcome::failure(folder.error());
-    const QString path = filePath(fileName);
-    const int descriptor = ::open(QFile::encodeName(path).constData(),
+    return filePath(name);
+}
+
+Result<int, QString> PrivateTemporaryFolder::createFile(const QString &fileName) const
+{
+    using Outcome = Result<int, QString>;
+    const Result<QString, QString> path = pathForNew(fileName);
+    if (!path)
+        return Outcome::failure(path.error());
+    const int descriptor = ::open(QFile::encodeName(path.value()).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
-        return Outcome::failure(systemError(QStringLiteral("cannot create"), path, errno));
+        return Outcome::failure(systemError(QStringLiteral("cannot create"), path.value(), errno));
     // The mode given to open() is narrowed by the umask, never widened; make it exactly 0600.
     ::fchmod(descriptor, 0600);
     return descriptor;
+}
+
+Result<QString, QString> PrivateTemporaryFolder::createFolder(const QString &name) const
+{
+    using Outcome = Result<QString, QString>;
+    const Result<QString, QString> path = pathForNew(name);
+    if (!path)
+        return path;
+    const QByteArray native = QFile::encodeName(path.value());
+    if (::mkdir(native.constData(), 0700) != 0)
+        return Outcome::failure(systemError(QStringLiteral("cannot create"), path.value(), errno));
+    ::chmod(native.constData(), 0700); // narrowed by the umask, never widened
+    return path;
 }

@@ -28,7 +28,13 @@ public:
     // Creates `fileName` in the folder (after ensure()) with mode 0600, failing when the name
     // exists. The open descriptor (write-only, close-on-exec) belongs to the caller.
     Result<int, QString> createFile(const QString &fileName) const;
+    // Creates the empty folder `name` in the folder (after ensure()) with mode 0700, failing when
+    // the name exists; gives its path.
+    Result<QString, QString> createFolder(const QString &name) const;
 
 private:
+    // The path of a new entry `name` in the ensured folder; refuses names that leave it.
+    Result<QString, QString> pathForNew(const QString &name) const;
+
     QString m_path;
 };

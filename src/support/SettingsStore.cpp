@@ -1,9 +1,9 @@
 #include "support/SettingsStore.h"
 
 #include "support/Logging.h"
+#include "support/PrivateFiles.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -129,7 +129,12 @@ QSettings::Format jsonFormat()
 SettingsStore::SettingsStore(const QString &filePath, QObject *parent) : QObject(parent)
 {
     const QString path = filePath.isEmpty() ? defaultFilePath() : filePath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    PrivateFiles::ensureFolder(folder);
+    PrivateFiles::restrictOnce(folder);
+    // QSettings writes through QSaveFile, which keeps the mode of the file it replaces: a private
+    // file in place keeps every later write private.
+    PrivateFiles::ensurePrivateFile(path);
     m_settings = std::make_unique<QSettings>(path, jsonFormat());
     if (m_settings->status() == QSettings::FormatError) {
         // Never write over settings that could not be read: keep the bytes for the user.
@@ -139,6 +144,7 @@ SettingsStore::SettingsStore(const QString &filePath, QObject *parent) : QObject
         QFile::rename(path, aside);
         Log::warning(lcSettings,
                      QStringLiteral("Settings file could not be read; kept as ") + aside);
+        PrivateFiles::ensurePrivateFile(path);
         m_settings = std::make_unique<QSettings>(path, jsonFormat());
     }
 }

@@ -3,8 +3,11 @@
 // keychain move of a legacy key, its observers and the closures it wires.
 
 #include "AwaitTask.h"
+#include "FakeNotificationServer.h"
 #include "FakeProgram.h"
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
+#include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "TempHome.h"
 
@@ -207,6 +210,7 @@ private Q_SLOTS:
     void aLegacyGroqKeyMovesIntoTheKeychain();
     void aLeftoverRecordingIsRecoveredIntoTheHistory_data();
     void aLeftoverRecordingIsRecoveredIntoTheHistory();
+    void aQuitOnAFullDiskKeepsTheHistoryAndSaysSo();
     void theWarmUpKeepsTheSelectedParakeetModelLoaded_data();
     void theWarmUpKeepsTheSelectedParakeetModelLoaded();
     void aStartWaitsForTheSelectedRecogniser();
@@ -379,6 +383,54 @@ void TestAppEnvironment::aLeftoverRecordingIsRecoveredIntoTheHistory()
     QVERIFY(start.environment->drainWriters(std::chrono::seconds(5)));
     const QByteArray file = FileBytes::read(AppSupport::fileURL(QStringLiteral("history.json")));
     QVERIFY(file.contains("[wiederhergestellt] Hallo aus dem letzten Lauf"));
+}
+
+// The disk is full at quit: the newest entry goes to the recovery file, the user is told once
+// (through the desktop's notification service), and the next start has every entry.
+void TestAppEnvironment::aQuitOnAFullDiskKeepsTheHistoryAndSaysSo()
+{
+    FakeNotificationServer notifications;
+    QVERIFY(notifications.isRegistered());
+    const auto entry = [](int number) {
+        TranscriptionEntry made;
+        made.id = QUuid::createUuid();
+        made.text = QStringLiteral("Diktat %1").arg(number);
+        made.timestamp = QDateTime::currentDateTimeUtc().addSecs(number);
+        made.language = QStringLiteral("de");
+        made.wordCount = 2;
+        return made;
+    };
+    FreshStart start([&](SettingsStore &) {
+        TranscriptionStore earlier(QList<TranscriptionEntry>(),
+                                   [] { return QDateTime::currentDateTimeUtc(); });
+        for (int number = 1; number <= 20; ++number)
+            earlier.add(entry(number));
+        QVERIFY(earlier.drainWrites(std::chrono::seconds(5)));
+    });
+    QVERIFY(start.waitForLaunch());
+    start.settle();
+    TranscriptionStore &history = start.environment->transcriptionStore();
+    QCOMPARE(history.entries().size(), 20);
+
+    LogCapture log;
+    {
+        FileSizeLimit full(2048); // the list no longer fits, one entry does
+        QVERIFY(full.isActive());
+        history.add(entry(21));
+        QVERIFY(!start.environment->drainWriters(std::chrono::seconds(5)));
+        start.environment->drainWriters(std::chrono::seconds(5)); // as the destructor does
+    }
+    QTRY_COMPARE(notifications.notifications().size(), 1);
+    QCOMPARE(notifications.notifications().first(),
+             qMakePair(L(QStringLiteral("history.notsaved.title")),
+                       L(QStringLiteral("history.notsaved.kept"))));
+    QCOMPARE(log.linesStartingWith(QStringLiteral("[Vexlo] history not saved at quit (")).size(), 1);
+    start.environment.reset();
+    QCOMPARE(notifications.notifications().size(), 1);
+
+    TranscriptionStore next;
+    QCOMPARE(next.entries().size(), 21);
+    QCOMPARE(next.entries().first().text, QStringLiteral("Diktat 21"));
 }
 
 void TestAppEnvironment::theWarmUpKeepsTheSelectedParakeetModelLoaded_data()

@@ -7,6 +7,7 @@
 
 #include "AwaitTask.h"
 #include "ChatCompletionsWire.h"
+#include "EngineDictation.h"
 #include "FakeProgram.h"
 #include "LoopbackHttpServer.h"
 #include "TestMicrophone.h"
@@ -32,88 +33,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-qint64 sampleCount(const QString &wav)
-{
-    QProcess soxi;
-    soxi.start(QStringLiteral("soxi"), {QStringLiteral("-s"), wav});
-    soxi.waitForFinished(10000);
-    return soxi.readAllStandardOutput().trimmed().toLongLong();
-}
-
-QStringList recordings()
-{
-    return QDir(PrivateTemporaryFolder::standardPath())
-            .entryList({QStringLiteral("vexlo-recording-*")}, QDir::Files);
-}
-
-// The setup every dictation here shares: the stand-in recogniser answering `transcript`, a
-// placeholder model file, the test window in front and the engine over the standard settings.
-struct Dictation
-{
-    QTemporaryDir folder;
-    FakeProgram whisper{folder.path(), QStringLiteral("whisper-cli")};
-    QString model = folder.filePath(QStringLiteral("ggml-base.bin"));
-    TestWindow window;
-    std::unique_ptr<EngineHarness> engine;
-
-    explicit Dictation(const QByteArray &transcript)
-    {
-        // The stand-in recogniser notes how long the recording it was given lasts.
-        whisper.setStandardOutput(transcript);
-        whisper.setScript(QStringLiteral(
-                "for last; do :; done\nsoxi -D \"$last\" > \"$FAKE_DIR/seconds\" 2>/dev/null\n"));
-    }
-
-    bool prepare()
-    {
-        QFile modelFile(model);
-        if (!folder.isValid() || !whisper.install() || !modelFile.open(QIODevice::WriteOnly))
-            return false;
-        modelFile.write("not a real model");
-        modelFile.close();
-        if (!window.start())
-            return false;
-
-        SettingsStore &settings = SettingsStore::standard();
-        engine = std::make_unique<EngineHarness>(settings);
-        settings.setValue(QStringLiteral("stt_provider"), QStringLiteral("whisper-cli"));
-        settings.setValue(QStringLiteral("whisper_cli_path"), whisper.path());
-        settings.setValue(QStringLiteral("model_path"), model);
-        settings.setValue(QStringLiteral("input_device_uid"), TestMicrophone::sourceName());
-        engine->launch();
-        return true;
-    }
-
-    // Records `words` spoken into the microphone and stops; gives the speech's frame count, or 0
-    // when the recording did not go as planned.
-    qint64 speak(const QString &words)
-    {
-        const QString speech = folder.filePath(QStringLiteral("speech.wav"));
-        if (!TestMicrophone::speakToFile(words, speech))
-            return 0;
-        RecordingController &controller = engine->recordingController();
-        if (!awaitTask(controller.toggleRecording(std::nullopt)).succeeded()
-            || controller.state().kind() != RecordingState::Kind::recording
-            || recordings().size() != 1 || !TestMicrophone::feedFile(speech))
-            return 0;
-        // The pipe source passes on what was written as fast as it arrives; the last partial
-        // buffer of the tap arrives with the stop.
-        const qint64 speechFrames = sampleCount(speech);
-        if (!QTest::qWaitFor(
-                    [&] { return engine->audioCapture().frameCount() >= speechFrames - 4096; },
-                    15000))
-            return 0;
-        QTest::qWait(500);
-        if (!awaitTask(controller.stopRecording()).succeeded())
-            return 0;
-        return speechFrames;
-    }
-};
-
-} // namespace
-
 class TestDictationEndToEnd : public QObject
 {
     Q_OBJECT
@@ -127,7 +46,7 @@ private Q_SLOTS:
 
     void snippetArrivesInTheFocusedField()
     {
-        Dictation dictation("mfg\n");
+        EngineDictation dictation("mfg\n");
         QVERIFY(dictation.prepare());
         const qint64 speechFrames = dictation.speak(QStringLiteral("Mit freundlichen Grüßen"));
         QVERIFY(speechFrames > 16000);
@@ -154,7 +73,7 @@ private Q_SLOTS:
                         .match(recording.fileName())
                         .hasMatch());
         QVERIFY(!recording.exists());
-        QVERIFY(recordings().isEmpty());
+        QVERIFY(EngineDictation::recordings().isEmpty());
         QFile seconds(folder.filePath(QStringLiteral("seconds")));
         QVERIFY(seconds.open(QIODevice::ReadOnly));
         const QByteArray duration = seconds.readAll().trimmed();
@@ -193,7 +112,7 @@ private Q_SLOTS:
         QVERIFY(awaitTask(keyring.save(QStringLiteral("sk-loopback"), SecretsStore::apiKeyAccount()))
                         .succeeded());
 
-        Dictation dictation("ähm hallo zusammen wie gehts\n");
+        EngineDictation dictation("ähm hallo zusammen wie gehts\n");
         QVERIFY(dictation.prepare());
         SettingsStore &settings = SettingsStore::standard();
         settings.setValue(QStringLiteral("llm_enabled"), true);

@@ -298,6 +298,153 @@ private Q_SLOTS:
         QCOMPARE(Clipboard::contents(clipboard()).data(QStringLiteral("image/png")), image);
     }
 
+    // A paste target fetches the clipboard when it likes; the saved contents go back only after
+    // it did, and a secret never does.
+    void clipboardReturnsOnlyAfterThePaste_data()
+    {
+        QTest::addColumn<bool>("secret");
+        QTest::addColumn<int>("pasteDelayMs"); // <0: the target never fetches
+        QTest::addColumn<QString>("fieldText");
+        QTest::newRow("target fetches late") << false << 1200 << QStringLiteral("Grüße");
+        QTest::newRow("target fetches late, password saved")
+                << true << 1200 << QStringLiteral("Grüße");
+        QTest::newRow("target never fetches") << false << -1 << QString();
+    }
+
+    void clipboardReturnsOnlyAfterThePaste()
+    {
+        QFETCH(bool, secret);
+        QFETCH(int, pasteDelayMs);
+        QFETCH(QString, fieldText);
+        TestWindow window;
+        TestWindow::Options options = field(QString());
+        options.wmClass = QStringLiteral("slack,Slack"); // pasted, not inserted
+        options.pasteDelayMs = pasteDelayMs;
+        QVERIFY(window.start(options));
+        const QString previous = secret ? QStringLiteral("hunter2") : QStringLiteral("vorher");
+        QVERIFY(window.command(
+                (secret ? QStringLiteral("clipboard-secret ") : QStringLiteral("clipboard-text "))
+                + previous));
+        QVERIFY(waitForClipboardText(previous));
+
+        QCOMPARE(QCoro::waitFor(m_injector->inject(QStringLiteral("Grüße"))), Outcome::pasted);
+        if (!fieldText.isEmpty()) {
+            QVERIFY2(window.waitForText(fieldText), qPrintable(window.text()));
+            if (!secret) {
+                QVERIFY(waitForClipboardText(previous));
+                return;
+            }
+        } else {
+            // Nobody asked: the text stays until the fallback.
+            QTest::qWait(3000);
+            QCOMPARE(clipboard()->text(), QStringLiteral("Grüße"));
+            QVERIFY(waitForClipboardText(previous, 4000));
+            return;
+        }
+        QTest::qWait(int(TextInjector::pasteRestoreFallback.count()) + 500);
+        QCOMPARE(clipboard()->text(), QStringLiteral("Grüße"));
+    }
+
+    // The text goes to the window that was in front when the insertion began, or nowhere.
+    void anotherWindowInFrontGetsNothing_data()
+    {
+        QTest::addColumn<QString>("wmClass");
+        QTest::newRow("through accessibility") << QString();
+        QTest::newRow("pasted") << QStringLiteral("slack,Slack");
+    }
+
+    void anotherWindowInFrontGetsNothing()
+    {
+        QFETCH(QString, wmClass);
+        TestWindow other;
+        TestWindow::Options otherOptions = field(QString());
+        otherOptions.title = QStringLiteral("Vexlo Other Window");
+        QVERIFY(other.start(otherOptions));
+        TestWindow target;
+        TestWindow::Options options = field(QStringLiteral("Hallo"));
+        options.wmClass = wmClass;
+        QVERIFY(target.start(options));
+        QTRY_COMPARE(WorkspaceActiveApplication().current().processIdentifier,
+                     qint32(target.processId()));
+
+        // The target is slow to answer; meanwhile the other window comes to the front.
+        QVERIFY(target.command(QStringLiteral("freeze 800")));
+        QTimer::singleShot(50, this, [&other] { other.command(QStringLiteral("activate")); });
+        QCOMPARE(QCoro::waitFor(m_injector->inject(QStringLiteral(" Welt"))),
+                 Outcome::targetChanged);
+        QTest::qWait(800);
+        QCOMPARE(target.text(), QStringLiteral("Hallo"));
+        QCOMPARE(other.text(), QString());
+        QCOMPARE(clipboard()->text(), QStringLiteral(" Welt"));
+    }
+
+    void passwordFieldIsRecognised_data()
+    {
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<bool>("accessibility");
+        QTest::addColumn<bool>("recognised");
+        QTest::newRow("password field") << true << true << true;
+        QTest::newRow("ordinary field") << false << true << false;
+        QTest::newRow("accessibility off") << true << false << false;
+    }
+
+    void passwordFieldIsRecognised()
+    {
+        QFETCH(bool, password);
+        QFETCH(bool, accessibility);
+        QFETCH(bool, recognised);
+        TestWindow window;
+        TestWindow::Options options = field(QString());
+        options.password = password;
+        QVERIFY(window.start(options));
+        QVERIFY(AccessibilityBus::setEnabled(accessibility));
+        QCOMPARE(QCoro::waitFor(m_injector->isPasswordFieldFocused()), recognised);
+    }
+
+    // In a terminal Ctrl+C interrupts the job in front: terminals the list does not know are
+    // recognised by their accessible role or their name and get Ctrl+Shift+C.
+    void unknownTerminalsGetTheirCopyKeys_data()
+    {
+        QTest::addColumn<QString>("wmClass");
+        QTest::addColumn<bool>("terminalRole");
+        QTest::addColumn<bool>("accessibility");
+        QTest::newRow("accessible terminal role")
+                << QStringLiteral("vexlo-shell,VexloShell") << true << true;
+        QTest::newRow("listed") << QStringLiteral("lxterminal,Lxterminal") << false << false;
+        QTest::newRow("named like one") << QStringLiteral("foo-term,Foo-term") << false << false;
+    }
+
+    void unknownTerminalsGetTheirCopyKeys()
+    {
+        QFETCH(QString, wmClass);
+        QFETCH(bool, terminalRole);
+        QFETCH(bool, accessibility);
+        TestWindow window;
+        TestWindow::Options options = field(QStringLiteral("Hallo Welt"), 6, 4);
+        options.wmClass = wmClass;
+        options.terminalKeys = true;
+        options.terminalRole = terminalRole;
+        QVERIFY(window.start(options));
+        QVERIFY(AccessibilityBus::setEnabled(accessibility));
+        QCOMPARE(QCoro::waitFor(m_injector->selectedText()),
+                 std::optional<QString>(QStringLiteral("Welt")));
+    }
+
+    // Nothing pasted into a terminal runs on its own: line breaks and control characters go.
+    void terminalGetsOneLine()
+    {
+        TestWindow window;
+        TestWindow::Options options = field(QString());
+        options.wmClass = QStringLiteral("vexlo-shell,VexloShell");
+        options.terminalKeys = true;
+        options.terminalRole = true;
+        QVERIFY(window.start(options));
+        QCOMPARE(QCoro::waitFor(m_injector->inject(QStringLiteral("echo eins\n\x1b[Aecho zwei\n"))),
+                 Outcome::pasted);
+        QVERIFY2(window.waitForText(QStringLiteral("echo eins [Aecho zwei ")),
+                 qPrintable(window.text()));
+    }
+
     // Our own windows answer AT-SPI on our main thread, which must stay free while we ask.
     void injectsIntoOurOwnWindow()
     {

@@ -69,7 +69,12 @@ DictationRunFixture::DictationRunFixture()
                                    ++readiness.questions;
                                    return readiness.notReadyMessage;
                                },
-                               [this] { ++readiness.prepareCalls; }};
+                               [this]() -> QCoro::Task<> {
+                                   ++readiness.prepareCalls;
+                                   if (readiness.readyAfterPrepare)
+                                       readiness.notReadyMessage.reset();
+                                   co_return;
+                               }};
     m_run = std::make_unique<DictationRun>(
             dictationSettings, SpeechSettings(settings), IntelligenceSettings(settings),
             IntegrationSettings(settings), pipeline, snippetEngine, transcriptionStore,

@@ -2,11 +2,11 @@
 
 #include "ScriptedDictationPipeline.h"
 #include "TempHome.h"
-#include "core/dictation/DictationRun.h"
-#include "core/text/DictionaryStore.h"
-#include "core/net/InboxClient.h"
 #include "core/desktop/MediaPlayerHost.h"
 #include "core/desktop/MediaRemoteController.h"
+#include "core/dictation/DictationRun.h"
+#include "core/net/InboxClient.h"
+#include "core/text/DictionaryStore.h"
 #include "core/text/SnippetEngine.h"
 #include "core/translation/Translating.h"
 #include "permissions/ActiveApplicationReading.h"
@@ -72,6 +72,7 @@ public:
     struct Readiness
     {
         std::optional<QString> notReadyMessage;
+        bool readyAfterPrepare = false; // preparing finds the recogniser usable after all
         int prepareCalls = 0;
         int questions = 0;
     };

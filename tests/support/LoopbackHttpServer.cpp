@@ -13,13 +13,27 @@ namespace {
 
 QByteArray reasonPhrase(int status)
 {
-    static const QHash<int, QByteArray> phrases = {
-        {200, "OK"}, {201, "Created"}, {204, "No Content"}, {206, "Partial Content"},
-        {301, "Moved Permanently"}, {302, "Found"}, {303, "See Other"}, {304, "Not Modified"},
-        {307, "Temporary Redirect"}, {308, "Permanent Redirect"}, {400, "Bad Request"},
-        {401, "Unauthorized"}, {403, "Forbidden"}, {404, "Not Found"}, {408, "Request Timeout"},
-        {413, "Payload Too Large"}, {429, "Too Many Requests"}, {500, "Internal Server Error"},
-        {502, "Bad Gateway"}, {503, "Service Unavailable"}, {504, "Gateway Timeout"}};
+    static const QHash<int, QByteArray> phrases = {{200, "OK"},
+                                                   {201, "Created"},
+                                                   {204, "No Content"},
+                                                   {206, "Partial Content"},
+                                                   {301, "Moved Permanently"},
+                                                   {302, "Found"},
+                                                   {303, "See Other"},
+                                                   {304, "Not Modified"},
+                                                   {307, "Temporary Redirect"},
+                                                   {308, "Permanent Redirect"},
+                                                   {400, "Bad Request"},
+                                                   {401, "Unauthorized"},
+                                                   {403, "Forbidden"},
+                                                   {404, "Not Found"},
+                                                   {408, "Request Timeout"},
+                                                   {413, "Payload Too Large"},
+                                                   {429, "Too Many Requests"},
+                                                   {500, "Internal Server Error"},
+                                                   {502, "Bad Gateway"},
+                                                   {503, "Service Unavailable"},
+                                                   {504, "Gateway Timeout"}};
     return phrases.value(status, "Status");
 }
 
@@ -70,7 +84,8 @@ private:
                 if (lineEnd < 0)
                     return false;
                 bool ok = false;
-                const qsizetype size = m_buffer.mid(position, lineEnd - position).trimmed().toLongLong(&ok, 16);
+                const qsizetype size =
+                        m_buffer.mid(position, lineEnd - position).trimmed().toLongLong(&ok, 16);
                 if (!ok)
                     return false;
                 position = lineEnd + 2;
@@ -118,12 +133,14 @@ private:
             return;
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
-                + (response.reason.isEmpty() ? reasonPhrase(response.status) : response.reason) + "\r\n";
+                + (response.reason.isEmpty() ? reasonPhrase(response.status) : response.reason)
+                + "\r\n";
         for (const auto &[name, value] : response.headers)
             head += name + ": " + value + "\r\n";
         const bool closeAfter = response.omitContentLength;
         if (!response.omitContentLength) {
-            const qint64 length = response.announcedLength >= 0 ? response.announcedLength : response.body.size();
+            const qint64 length =
+                    response.announcedLength >= 0 ? response.announcedLength : response.body.size();
             head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         }
         if (closeAfter || response.announcedLength >= 0)
@@ -146,7 +163,9 @@ private:
         if (m_socket->state() != QAbstractSocket::ConnectedState)
             return;
         m_socket->write(response.body.mid(offset, response.chunkSize));
-        const qsizetype next = offset + response.chunkSize;
+        qsizetype next = offset + response.chunkSize;
+        if (next >= response.body.size() && response.endless)
+            next = 0;
         if (next >= response.body.size()) {
             m_busy = false;
             if (closeAtEnd)
@@ -155,8 +174,9 @@ private:
                 readAvailable();
             return;
         }
-        QTimer::singleShot(response.chunkDelayMs, this,
-                           [this, response, next, closeAtEnd] { sendPiece(response, next, closeAtEnd); });
+        QTimer::singleShot(response.chunkDelayMs, this, [this, response, next, closeAtEnd] {
+            sendPiece(response, next, closeAtEnd);
+        });
     }
 
     QTcpSocket *m_socket;
@@ -219,13 +239,22 @@ LoopbackHttpServer::Response LoopbackHttpServer::Response::json(const QByteArray
 }
 
 LoopbackHttpServer::Response LoopbackHttpServer::Response::inPieces(const QByteArray &body,
-                                                                   int chunkSize, int chunkDelayMs)
+                                                                    int chunkSize, int chunkDelayMs)
 {
     Response response;
     response.headers = {{"Content-Type", "application/octet-stream"}};
     response.body = body;
     response.chunkSize = chunkSize;
     response.chunkDelayMs = chunkDelayMs;
+    return response;
+}
+
+LoopbackHttpServer::Response LoopbackHttpServer::Response::endlessly(const QByteArray &piece,
+                                                                     int chunkDelayMs)
+{
+    Response response = inPieces(piece, int(piece.size()), chunkDelayMs);
+    response.omitContentLength = true;
+    response.endless = true;
     return response;
 }
 
@@ -247,7 +276,8 @@ LoopbackHttpServer::~LoopbackHttpServer()
 {
     if (m_worker) {
         QObject *worker = m_worker;
-        QMetaObject::invokeMethod(worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+                worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
     }
     m_thread.quit();
     m_thread.wait();
@@ -262,8 +292,9 @@ bool LoopbackHttpServer::start(const QHostAddress &address)
     worker->moveToThread(&m_thread);
     m_worker = worker;
     quint16 port = 0;
-    QMetaObject::invokeMethod(worker, [worker, &port, address] { port = worker->listen(address); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+            worker, [worker, &port, address] { port = worker->listen(address); },
+            Qt::BlockingQueuedConnection);
     m_port = port;
     return m_port != 0;
 }
@@ -275,7 +306,8 @@ quint16 LoopbackHttpServer::port() const
 
 QUrl LoopbackHttpServer::url(const QString &pathAndQuery) const
 {
-    return QUrl(QStringLiteral("http://%1:%2%3").arg(m_address.toString()).arg(m_port).arg(pathAndQuery));
+    return QUrl(
+            QStringLiteral("http://%1:%2%3").arg(m_address.toString()).arg(m_port).arg(pathAndQuery));
 }
 
 void LoopbackHttpServer::enqueue(const Response &response)

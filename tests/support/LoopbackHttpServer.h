@@ -47,11 +47,14 @@ public:
         qint64 announcedLength = -1; // a Content-Length that differs from the body (short bodies)
         int chunkSize = 0; // >0: send the body in pieces of this size ...
         int chunkDelayMs = 0; // ... with this pause between them
+        bool endless = false; // the pieces start over at the end, until the client goes away
 
         static Response json(const QByteArray &body, int status = 200);
         static Response text(const QByteArray &body, int status = 200);
         // A 200 whose body goes out in pieces of chunkSize bytes, chunkDelayMs apart.
         static Response inPieces(const QByteArray &body, int chunkSize, int chunkDelayMs);
+        // A 200 without a length whose body never ends: `piece` again and again.
+        static Response endlessly(const QByteArray &piece, int chunkDelayMs = 1);
     };
 
     using Handler = std::function<Response(const Request &)>;

@@ -38,9 +38,22 @@ void ScriptedDictationPipeline::configureSilenceDetection(std::function<void()> 
     m_onSilence = std::move(onSilence);
 }
 
+void ScriptedDictationPipeline::configureCaptureInterruption(std::function<void()> onInterrupted)
+{
+    m_onInterrupted = std::move(onInterrupted);
+}
+
+void ScriptedDictationPipeline::interruptCapture()
+{
+    m_interruption = AudioError::soundServerLost();
+    if (m_onInterrupted)
+        m_onInterrupted();
+}
+
 Status<AudioCaptureModule::StartFailure> ScriptedDictationPipeline::startCapture()
 {
     m_journal.append(QStringLiteral("startCapture"));
+    m_interruption.reset();
     if (script.startFailure)
         return Status<AudioCaptureModule::StartFailure>::failure(*script.startFailure);
     m_capturing = true;
@@ -100,4 +113,9 @@ QCoro::Task<std::optional<QString>> ScriptedDictationPipeline::selectedText()
     m_journal.append(QStringLiteral("selectedText"));
     co_await pause(script.selectionDelayMs);
     co_return script.selection;
+}
+
+QCoro::Task<bool> ScriptedDictationPipeline::isPasswordFieldFocused()
+{
+    co_return script.passwordFieldFocused;
 }

@@ -31,6 +31,7 @@ public:
         TextInjector::InjectionOutcome replaceOutcome =
                 TextInjector::InjectionOutcome::accessibility;
         std::optional<QString> selection;
+        bool passwordFieldFocused = false;
         // How long each of these steps takes, so that a test can act while it runs.
         int selectionDelayMs = 0;
         int transcribeDelayMs = 0;
@@ -47,19 +48,27 @@ public:
     bool isCapturing() const { return m_capturing; }
     // Runs the silence callback the run configured, as a detector would.
     void reportSilence();
+    // Cuts the recording short as a vanished sound server would, and tells the run.
+    void interruptCapture();
 
     void configureSilenceDetection(std::function<void()> onSilence) override;
     Status<AudioCaptureModule::StartFailure> startCapture() override;
     Result<QString, AudioError> stopCapture() override;
+    void configureCaptureInterruption(std::function<void()> onInterrupted) override;
+    std::optional<AudioError> captureInterruption() const override { return m_interruption; }
     QCoro::Task<QString> transcribe(QString wavPath) override;
     QCoro::Task<CleanupOutcome> cleanup(QString text, DictationStyle style) override;
     QCoro::Task<QString> transform(QString text, QString command) override;
     QCoro::Task<TextInjector::InjectionOutcome> inject(QString text) override;
     QCoro::Task<TextInjector::InjectionOutcome> replaceSelection(QString text) override;
     QCoro::Task<std::optional<QString>> selectedText() override;
+    // Not in the journal: the run asks it beside the other steps.
+    QCoro::Task<bool> isPasswordFieldFocused() override;
 
 private:
     QStringList m_journal;
     std::function<void()> m_onSilence;
+    std::function<void()> m_onInterrupted;
+    std::optional<AudioError> m_interruption;
     bool m_capturing = false;
 };

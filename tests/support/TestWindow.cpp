@@ -53,6 +53,12 @@ bool TestWindow::start(const Options &options)
                   << property.key() + QLatin1Char('=') + property.value();
     if (options.terminalKeys)
         arguments << QStringLiteral("--terminal-keys");
+    if (options.terminalRole)
+        arguments << QStringLiteral("--terminal-role");
+    if (options.password)
+        arguments << QStringLiteral("--password");
+    if (options.pasteDelayMs)
+        arguments << QStringLiteral("--paste-delay=%1").arg(*options.pasteDelayMs);
     if (!options.childCommand.isEmpty())
         arguments << QStringLiteral("--") << options.childCommand;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 // Starts vexlo-test-window as a separate X11 client (see tests/support/programs) and reads back what
 // its field holds.
 class TestWindow
@@ -22,6 +24,9 @@ public:
         QString wmClass; // "instance,class" replaces the window's WM_CLASS
         QMap<QString, QString> properties; // UTF8_STRING window properties
         bool terminalKeys = false; // paste/copy with Ctrl+Shift+V / Ctrl+Shift+C only
+        bool terminalRole = false; // accessibility calls the field a terminal
+        bool password = false; // a password field
+        std::optional<int> pasteDelayMs; // Ctrl+V fetches the clipboard that late; <0: never
         QStringList childCommand; // a program (and arguments) started below the window
         // The GTK 3 window (a text entry) instead of the Qt one; it takes title, text, selection
         // (in characters) and nothing else.

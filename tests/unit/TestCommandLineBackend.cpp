@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "FakeProgram.h"
+#include "FileBytes.h"
 #include "TempHome.h"
 #include "core/llm/CommandLineBackend.h"
 #include "core/llm/LLMBackendFactory.h"
@@ -33,10 +34,12 @@ LLMTaskSelection selection(LLMProviderKind provider, QString model, bool reasoni
     return {provider, task, std::move(model), effort, reasoning};
 }
 
-QStringList leftoverAnswerFiles()
+// Answer files and the programs' working folders that a run left behind.
+QStringList leftovers()
 {
     return QDir(PrivateTemporaryFolder::standardPath())
-            .entryList({QStringLiteral("vexlo-llm-*")}, QDir::Files | QDir::Hidden);
+            .entryList({QStringLiteral("vexlo-llm-*"), QStringLiteral("vexlo-agent-*")},
+                       QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // A fake claude or codex in ~/.local/bin of a fresh home, found as the factory finds it.
@@ -78,7 +81,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<LLMTaskSelection>("selection");
         QTest::addColumn<QStringList>("arguments");
-        const QStringList base{"-p", "--model", "sonnet", "--output-format", "text"};
+        const QStringList base{"-p",   "--model", "sonnet", "--output-format",
+                               "text", "--tools", "",       "--strict-mcp-config"};
         QTest::newRow("effort high") << selection(LLMProviderKind::claudeCLI, "sonnet", true)
                                      << base + QStringList{"--effort", "high"};
         QTest::newRow("maximal is max")
@@ -88,7 +92,9 @@ private Q_SLOTS:
                 << selection(LLMProviderKind::claudeCLI, "sonnet") << base;
         QTest::newRow("model as one argument")
                 << selection(LLMProviderKind::claudeCLI, " my model\n")
-                << QStringList{"-p", "--model", " my model\n", "--output-format", "text"};
+                << QStringList{
+                           "-p",      "--model", " my model\n",        "--output-format", "text",
+                           "--tools", "",        "--strict-mcp-config"};
     }
 
     void claude()
@@ -105,6 +111,12 @@ private Q_SLOTS:
         QCOMPARE(fixture.program.arguments(), arguments);
         // The prompt travels on standard input only, never in the process list.
         QCOMPARE(fixture.program.standardInput(), prompt.toUtf8());
+        // The program's tools saw a folder of its own, not ours; it is gone afterwards.
+        const QFileInfo workspace(fixture.program.workingDirectory());
+        QCOMPARE(workspace.path(), PrivateTemporaryFolder::standardPath());
+        QVERIFY2(workspace.fileName().startsWith(QStringLiteral("vexlo-agent-")),
+                 qPrintable(workspace.filePath()));
+        QCOMPARE(leftovers(), QStringList());
     }
 
     void codex_data()
@@ -126,7 +138,10 @@ private Q_SLOTS:
         QFETCH(LLMTaskSelection, selection);
         QFETCH(QStringList, effortArguments);
         Fixture fixture(LLMProviderKind::codexCLI);
-        fixture.program.setScript(QStringLiteral("ANSWER=' Aus der Datei\n'\n") + writeAnswer);
+        fixture.program.setScript(
+                QStringLiteral("ANSWER=' Aus der Datei\n'\n") + writeAnswer
+                + QStringLiteral("stat -c %a . > \"$FAKE_DIR/folder-mode\"\n"
+                                 "ls -A | wc -l > \"$FAKE_DIR/folder-entries\"\n"));
         fixture.program.setStandardOutput("Fortschritt auf stdout\n");
         const auto outcome = fixture.run(selection);
 
@@ -152,11 +167,18 @@ private Q_SLOTS:
                          .match(QFileInfo(answerFile).fileName())
                          .hasMatch(),
                  qPrintable(answerFile));
-        QFile mode(fixture.program.path().section(QLatin1Char('/'), 0, -2)
-                   + QStringLiteral("/answer-mode"));
-        QVERIFY(mode.open(QIODevice::ReadOnly));
-        QCOMPARE(mode.readAll().trimmed(), QByteArray("600"));
+        const QString recordings = fixture.program.path().section(QLatin1Char('/'), 0, -2);
+        QCOMPARE(FileBytes::read(recordings + QStringLiteral("/answer-mode")).trimmed(),
+                 QByteArray("600"));
         QVERIFY(!QFile::exists(answerFile));
+        // It ran in an empty folder of its own, private to us and gone afterwards.
+        QCOMPARE(FileBytes::read(recordings + QStringLiteral("/folder-mode")).trimmed(),
+                 QByteArray("700"));
+        QCOMPARE(FileBytes::read(recordings + QStringLiteral("/folder-entries")).trimmed(),
+                 QByteArray("0"));
+        QCOMPARE(QFileInfo(fixture.program.workingDirectory()).path(),
+                 PrivateTemporaryFolder::standardPath());
+        QCOMPARE(leftovers(), QStringList());
     }
 
     void failures_data()
@@ -218,7 +240,7 @@ private Q_SLOTS:
         const auto empty = codex.run(selection(LLMProviderKind::codexCLI, "gpt-5.6-sol"));
         QVERIFY2(empty.succeeded(), qPrintable(empty.errorText()));
         QCOMPARE(*empty.value, QString());
-        QCOMPARE(leftoverAnswerFiles(), QStringList());
+        QCOMPARE(leftovers(), QStringList());
     }
 
     void programThatCannotStart()
@@ -249,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(error);
         QCOMPARE(error->errorCase(), LLMError::Case::processFailed);
         QVERIFY(outcome.seconds < 10.0);
-        QCOMPARE(leftoverAnswerFiles(), QStringList());
+        QCOMPARE(leftovers(), QStringList());
     }
 
     // Both programs add 25 s to the task's base: a cleanup through codex may take 37 s.
@@ -263,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.errorText(), LLMError::timeout().developerText());
         QVERIFY2(outcome.seconds > 36.5 && outcome.seconds < 45.0,
                  qPrintable(QString::number(outcome.seconds)));
-        QCOMPARE(leftoverAnswerFiles(), QStringList());
+        QCOMPARE(leftovers(), QStringList());
     }
 };
 

@@ -193,6 +193,115 @@ private Q_SLOTS:
         }
     }
 
+    // A recogniser whose check was stale (the keyring was unlocked meanwhile) is asked again
+    // after preparing: the first start after that goes ahead.
+    void readinessRegainedWhilePreparingStarts()
+    {
+        DictationRunFixture &f = fixture();
+        f.readiness.notReadyMessage = QStringLiteral("Schlüsselbund gesperrt");
+        f.readiness.readyAfterPrepare = true;
+        QVERIFY(start(Kind::dictation()).isStarted());
+        QCOMPARE(f.readiness.prepareCalls, 1);
+        QCOMPARE(f.pipeline.captureStarts(), 1);
+    }
+
+    void interruptedRecordingEndsAtOnceAndSaysWhy_data()
+    {
+        QTest::addColumn<QString>("hotkeyMode");
+        QTest::addColumn<bool>("audioCaptured");
+        QTest::newRow("hold, audio captured") << "hold" << true;
+        QTest::newRow("toggle, audio captured") << "toggle" << true;
+        QTest::newRow("hold, nothing captured") << "hold" << false;
+    }
+
+    void interruptedRecordingEndsAtOnceAndSaysWhy()
+    {
+        QFETCH(QString, hotkeyMode);
+        QFETCH(bool, audioCaptured);
+        DictationRunFixture &f = fixture();
+        f.set(QStringLiteral("hotkey_mode"), hotkeyMode);
+        if (!audioCaptured)
+            f.pipeline.script.stopFailure = AudioError::noAudioData();
+        std::optional<DictationRun::FinishOutcome> outcome;
+        f.run().configureAutoStop([&f, &outcome]() -> QCoro::Task<> {
+            outcome = co_await f.run().finish([](Progress) {});
+        });
+        QVERIFY(f.startDictation());
+
+        f.pipeline.interruptCapture(); // from the audio thread in life; posted to this one
+        QTRY_VERIFY(outcome.has_value());
+        QVERIFY(!outcome->isDelivered());
+        const DictationRun::Failure failure = outcome->failure();
+        QCOMPARE(failure.message, AudioError::soundServerLost().userText());
+        // What was captured still went the whole way: typed and into the history.
+        QCOMPARE(failure.lastTranscript.has_value(), audioCaptured);
+        QCOMPARE(f.transcriptionStore.entries().size(), audioCaptured ? 1 : 0);
+        QCOMPARE(f.run().context(), DictationRun::Context());
+    }
+
+    // A focused password field is refused like a sensitive application while the guard is on:
+    // nothing recorded is kept, nothing typed.
+    void passwordFieldIsGuarded_data()
+    {
+        QTest::addColumn<bool>("command");
+        QTest::addColumn<bool>("guardOn");
+        QTest::addColumn<bool>("atStart"); // else it gets the focus during the recording
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QStringList>("pasteboard");
+
+        const QString field = QStringLiteral("Ein Passwortfeld in Editor hat den Fokus.");
+        QTest::newRow("dictation start")
+                << false << true << true << QStringLiteral("Aufnahme blockiert: ") + field
+                << QStringList();
+        QTest::newRow("command start")
+                << true << true << true << QStringLiteral("Command-Mode blockiert: ") + field
+                << QStringList();
+        QTest::newRow("dictation delivery")
+                << false << true << false
+                << "failed: " + field + " Text liegt in der Zwischenablage, nicht eingefügt."
+                << QStringList{"hallo welt"};
+        QTest::newRow("command delivery")
+                << true << true << false
+                << "failed: " + field + " Ergebnis liegt in der Zwischenablage, nicht eingefügt."
+                << QStringList{"umgeschrieben"};
+        QTest::newRow("guard off")
+                << false << false << true << QStringLiteral("hallo welt") << QStringList();
+    }
+
+    void passwordFieldIsGuarded()
+    {
+        QFETCH(bool, command);
+        QFETCH(bool, guardOn);
+        QFETCH(bool, atStart);
+        QFETCH(QString, outcome);
+        QFETCH(QStringList, pasteboard);
+
+        DictationRunFixture &f = fixture();
+        f.set(QStringLiteral("privacy_guard_enabled"), guardOn);
+        f.set(QStringLiteral("command_mode_enabled"), true);
+        f.pipeline.script.selection = QStringLiteral("Text");
+        f.pipeline.script.passwordFieldFocused = atStart;
+        const DictationRun::StartOutcome started =
+                start(command ? Kind::command() : Kind::dictation());
+        if (!started.isStarted()) {
+            QCOMPARE(started.failure().message, outcome);
+            QCOMPARE(started.failure().displayNanoseconds, twoAndAHalfSeconds);
+            QVERIFY(!f.pipeline.isCapturing());
+            QCOMPARE(f.run().context(), DictationRun::Context());
+            QVERIFY(f.mediaPlayers.playing.contains(MediaPlayer::spotify));
+            return;
+        }
+        f.pipeline.script.passwordFieldFocused = true;
+        const DictationRun::FinishOutcome result = finish();
+        QCOMPARE(DictationRunFixture::describe(result), outcome);
+        QCOMPARE(f.pasteboard, pasteboard);
+        const bool typed = result.isDelivered();
+        QCOMPARE(
+                f.pipeline.journalStartingWith(QStringLiteral("inject ")).size()
+                        + f.pipeline.journalStartingWith(QStringLiteral("replaceSelection ")).size(),
+                typed ? 1 : 0);
+    }
+
     void startWhileActiveLeavesTheActiveRunAlone()
     {
         DictationRunFixture &f = fixture();
@@ -554,6 +663,12 @@ private Q_SLOTS:
                 << false << false << int(Outcome::pasteWithoutAccessibility)
                 << "failed: Accessibility fehlt. Paste wurde versucht, Text bleibt im Clipboard."
                 << true << QStringList() << 1;
+        // The injector left the text on the clipboard itself.
+        QTest::newRow("another window came to the front")
+                << false << false << int(Outcome::targetChanged)
+                << "failed: Ein anderes Fenster kam nach vorn. Text liegt in der Zwischenablage, "
+                   "nicht eingefügt."
+                << true << QStringList() << 1;
     }
 
     void delivery()
@@ -647,7 +762,7 @@ private Q_SLOTS:
                     ++reads;
                     return readiness;
                 },
-                [] {});
+                []() -> QCoro::Task<> { co_return; });
         QCOMPARE(probe.notReadyMessage(), message.isNull() ? std::nullopt : std::optional(message));
         probe.notReadyMessage();
         QCOMPARE(reads, 2);
@@ -754,6 +869,12 @@ private Q_SLOTS:
                 << "" << false << int(Outcome::pasteWithoutAccessibility)
                 << "failed: Accessibility fehlt. Paste wurde versucht, Ergebnis bleibt im "
                    "Clipboard."
+                << "Sehr geehrte Damen"
+                << "processing,injecting" << true << QStringList();
+        QTest::newRow("another window came to the front")
+                << "" << false << int(Outcome::targetChanged)
+                << "failed: Ein anderes Fenster kam nach vorn. Ergebnis liegt in der "
+                   "Zwischenablage, nicht eingefügt."
                 << "Sehr geehrte Damen"
                 << "processing,injecting" << true << QStringList();
     }

@@ -49,7 +49,8 @@ private Q_SLOTS:
         QTest::newRow("stt modelNotFound")
                 << make(STTError::modelNotFound(detail)) << "modelNotFound(\"exit code 1\")"
                 << "error.stt.modelnotfound"
-                << "Sprachmodell nicht gefunden: exit code 1";
+                << "Sprachmodell nicht gefunden: exit code 1 — lade es in den "
+                   "Erkennungseinstellungen herunter.";
         QTest::newRow("stt whisperFailed")
                 << make(STTError::whisperFailed(detail)) << "whisperFailed(\"exit code 1\")"
                 << "error.stt.failed"
@@ -65,7 +66,8 @@ private Q_SLOTS:
                 << "Es wurde keine Sprache erkannt.";
         QTest::newRow("stt timeout") << make(STTError::timeout()) << "timeout"
                                      << "error.stt.timeout"
-                                     << "Zeitüberschreitung bei der Transkription.";
+                                     << "whisper.cpp hat die Transkription nicht rechtzeitig "
+                                        "beendet.";
         QTest::newRow("translate noProviderAvailable")
                 << make(TranslateError::noProviderAvailable(QStringLiteral("deepl,llm")))
                 << "noProviderAvailable(\"deepl,llm\")"
@@ -111,6 +113,10 @@ private Q_SLOTS:
         QTest::newRow("audio noAudioData") << make(AudioError::noAudioData()) << "noAudioData"
                                            << "error.audio.nodata"
                                            << "Es wurde kein Audio aufgenommen.";
+        QTest::newRow("audio soundServerLost")
+                << make(AudioError::soundServerLost()) << "soundServerLost"
+                << "error.audio.serverlost"
+                << "Die Verbindung zum Audioserver ist abgebrochen; die Aufnahme wurde beendet.";
         QTest::newRow("audio inputDeviceUnavailable")
                 << make(AudioError::inputDeviceUnavailable()) << "inputDeviceUnavailable"
                 << "error.audio.inputdevice"

@@ -1,8 +1,8 @@
 #include "AwaitTask.h"
 #include "LoopbackHttpServer.h"
 #include "core/stt/GroqSTTBackend.h"
-#include "models/SpeechSettings.h"
 #include "models/STTError.h"
+#include "models/SpeechSettings.h"
 #include "support/Localization.h"
 #include "support/SettingsStore.h"
 
@@ -287,6 +287,21 @@ private Q_SLOTS:
         QCOMPARE(refused.errorAs<STTError>()->errorCase(), STTError::Case::cloudTranscriptionFailed);
         QVERIFY(refused.errorAs<STTError>()->payload().value_or(QString()).contains(
                 QStringLiteral("refused"), Qt::CaseInsensitive));
+    }
+
+    // A byte now and then keeps the inactivity timer from firing; the deadline ends it anyway.
+    void trickleEndsAtTheDeadline()
+    {
+        Fixture fixture;
+        fixture.server.enqueue(LoopbackHttpServer::Response::inPieces(QByteArray(600, ' '), 1, 100));
+        GroqSTTBackend backend(
+                nullptr, fixture.server.url(QStringLiteral("/openai/v1/audio/transcriptions")),
+                GroqSTTBackend::defaultModel(), key(QStringLiteral("gsk")), {},
+                std::chrono::seconds(1));
+        const auto outcome = awaitTask(backend.transcribe(fixture.recording()));
+        QVERIFY(outcome.errorAs<STTError>());
+        QCOMPARE(outcome.errorAs<STTError>()->errorCase(), STTError::Case::timeout);
+        QVERIFY2(outcome.seconds < 30, qPrintable(QString::number(outcome.seconds)));
     }
 };
 

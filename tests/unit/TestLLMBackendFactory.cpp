@@ -105,6 +105,31 @@ private Q_SLOTS:
         QTest::newRow("space inside")
                 << P::groq << "https://pro xy.example/v1"
                 << "models" << QString() << invalid("Groq", "https://pro xy.example/v1");
+        // A key is sent only where nobody on the way reads it; the refusal shows no credentials.
+        const auto plain = [](const char *provider, const char *origin) {
+            return LLMError::providerNotAvailable(
+                           QString::fromUtf8(provider) + QStringLiteral(": ")
+                           + QString::fromUtf8(origin)
+                           + QStringLiteral(" ist unverschlüsselt — der API-Key wird nur über "
+                                            "https gesendet (http nur an diesen Rechner)."))
+                    .developerText();
+        };
+        QTest::newRow("key over plain http to another host")
+                << P::openAICompatible << "http://user:geheim@lan.example:8080/v1?token=t"
+                << "chat/completions" << QString()
+                << plain("OpenAI-kompatibel", "http://lan.example:8080");
+        QTest::newRow("Anthropic key over plain http")
+                << P::anthropicAPI << "http://proxy.example/v1"
+                << "messages" << QString()
+                << plain("Claude API (Anthropic-Key)", "http://proxy.example");
+        QTest::newRow("key over http to this machine")
+                << P::groq << "http://localhost:8080/openai/v1"
+                << "chat/completions"
+                << "http://localhost:8080/openai/v1/chat/completions" << QString();
+        QTest::newRow("keyless Ollama keeps plain http")
+                << P::ollama << "http://gpu-box.lan:11434/v1"
+                << "chat/completions"
+                << "http://gpu-box.lan:11434/v1/chat/completions" << QString();
         QTest::newRow("command-line provider")
                 << P::claudeCLI << "https://example.org"
                 << "messages" << QString()

@@ -241,7 +241,7 @@ private Q_SLOTS:
                  QDir(QStringLiteral(VEXLO_BUILD_RESOURCE_DIR "/Vexlo_Vexlo.bundle")));
         setAppLanguage(QStringLiteral("de"));
         QCOMPARE(Lni(QStringLiteral("error.stt.timeout")),
-                 QStringLiteral("Zeitüberschreitung bei der Transkription."));
+                 QStringLiteral("whisper.cpp hat die Transkription nicht rechtzeitig beendet."));
     }
 
     void stringsTableSyntax_data()

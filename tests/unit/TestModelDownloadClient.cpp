@@ -5,6 +5,7 @@
 #include "core/net/ModelDownloadError.h"
 #include "core/stt/WhisperCLIModelDownloadClient.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -300,6 +301,43 @@ private Q_SLOTS:
         QVERIFY(outcome.succeeded());
         QCOMPARE(m_server.requests().constFirst().path, QByteArray("/resolve/main/ggml-tiny.bin"));
         QCOMPARE(FileBytes::read(target()), QByteArray("ggml"));
+    }
+
+    // What a crash left behind is removed at start; a download under way is not touched.
+    void stalePartialsAreRemoved()
+    {
+        QTemporaryDir folder;
+        const QString uuid = QStringLiteral("0F8E1D2C-3B4A-4958-A7B6-C5D4E3F2A1B0");
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        const auto plant = [&](const QString &name, const QDateTime &modified) {
+            const QString path = folder.filePath(name);
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("x") == 1 && file.flush()
+                    && file.setFileTime(modified, QFileDevice::FileModificationTime);
+        };
+        const QStringList stale = {QStringLiteral("ggml-base.bin.") + uuid + ".partial",
+                                   QStringLiteral("parakeet/model.bin.") + uuid + ".partial"};
+        const QStringList kept = {QStringLiteral("ggml-small.bin.") + uuid + ".partial",
+                                  QStringLiteral("notes.partial"), QStringLiteral("ggml-base.bin")};
+        for (const QString &name : stale)
+            QVERIFY(plant(name, old));
+        QVERIFY(plant(kept.at(0), QDateTime::currentDateTime())); // a download under way
+        QVERIFY(plant(kept.at(1), old));
+        QVERIFY(plant(kept.at(2), old));
+        // A link named like a partial is not followed to what it points at.
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("keep.bin.") + uuid + ".partial");
+        QVERIFY(FileBytes::write(target, "x"));
+        QVERIFY(QFile::link(target,
+                            folder.filePath(QStringLiteral("link.bin.") + uuid + ".partial")));
+
+        QCOMPARE(ModelDownloadClient::removeStalePartials(folder.path()), 2);
+        for (const QString &name : stale)
+            QVERIFY2(!QFile::exists(folder.filePath(name)), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QFile::exists(folder.filePath(name)), qPrintable(name));
+        QVERIFY(QFile::exists(target));
     }
 };
 

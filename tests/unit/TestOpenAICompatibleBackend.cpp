@@ -250,15 +250,24 @@ private Q_SLOTS:
         }
     }
 
+    // The text is shown and logged: it names the endpoint, never its user name, password or query.
+    void closedPortNamesTheEndpoint_data()
+    {
+        QTest::addColumn<QString>("endpoint"); // %1: the port
+        QTest::newRow("plain") << QStringLiteral("http://127.0.0.1:%1/v1/chat/completions");
+        QTest::newRow("credentials and a token")
+                << QStringLiteral("http://user:geheim@127.0.0.1:%1/v1/chat/completions?key=abc");
+    }
+
     void closedPortNamesTheEndpoint()
     {
+        QFETCH(QString, endpoint);
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
         QNetworkAccessManager network;
-        const QUrl endpoint(QStringLiteral("http://127.0.0.1:%1/v1/chat/completions").arg(port));
-        OpenAICompatibleBackend backend(network, endpoint, std::nullopt,
+        OpenAICompatibleBackend backend(network, QUrl(endpoint.arg(port)), std::nullopt,
                                         QStringLiteral("Ollama (lokal)"));
         const auto outcome =
                 awaitTask(backend.run(QStringLiteral("p"),

@@ -59,6 +59,21 @@ private Q_SLOTS:
         QTest::newRow("other letter case is not blocked")
                 << Text(QStringLiteral("com.1password.1Password8"))
                 << Text(QStringLiteral("1Password")) << QVariant() << Text();
+        QTest::newRow("keyring prompt (also pinentry-gnome3)")
+                << Text(QStringLiteral("gcr-prompter")) << Text(QStringLiteral("gcr-prompter"))
+                << QVariant() << Text(QStringLiteral("gcr-prompter"));
+        QTest::newRow("any pinentry")
+                << Text(QStringLiteral("Pinentry-gtk-2")) << Text(QStringLiteral("Pinentry-gtk-2"))
+                << QVariant() << Text(QStringLiteral("Pinentry-gtk-2"));
+        QTest::newRow("polkit agent")
+                << Text(QStringLiteral("polkit-gnome-authentication-agent-1")) << Text()
+                << QVariant() << Text(QStringLiteral("polkit-gnome-authentication-agent-1"));
+        QTest::newRow("SSH pass-phrase prompt")
+                << Text(QStringLiteral("ssh-askpass")) << Text(QStringLiteral("ssh-askpass"))
+                << QVariant() << Text(QStringLiteral("ssh-askpass"));
+        QTest::newRow("wallet manager") << Text(QStringLiteral("org.kde.kwalletmanager5"))
+                                        << Text(QStringLiteral("KWalletManager")) << QVariant()
+                                        << Text(QStringLiteral("KWalletManager"));
         QTest::newRow("an ordinary application")
                 << Text(QStringLiteral("org.kde.kate")) << Text(QStringLiteral("Kate"))
                 << QVariant() << Text();

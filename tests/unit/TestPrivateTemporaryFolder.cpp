@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "support/PrivateTemporaryFolder.h"
 
 #include <QDir>
@@ -10,14 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-int modeOf(const QString &path)
-{
-    struct stat status = {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
-    return int(status.st_mode & 07777);
-}
 
 // QVERIFY2 evaluates its message also when the check passes.
 template<typename Value>
@@ -41,8 +34,9 @@ private Q_SLOTS:
         const auto ensured = folder.ensure();
         QVERIFY2(ensured.isOk(), qPrintable(failureOf(ensured)));
         QCOMPARE(ensured.value(), PrivateTemporaryFolder::standardPath());
-        QCOMPARE(modeOf(folder.path()), 0700);
-        QCOMPARE(modeOf(qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/Vexlo")), 0700);
+        QCOMPARE(FileBytes::mode(folder.path()), 0700);
+        QCOMPARE(FileBytes::mode(qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/Vexlo")),
+                 0700);
     }
 
     void looseFolderOfOursIsTightened()
@@ -52,7 +46,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkdir(path));
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0777) == 0);
         QVERIFY(PrivateTemporaryFolder(path).ensure().isOk());
-        QCOMPARE(modeOf(path), 0700);
+        QCOMPARE(FileBytes::mode(path), 0700);
     }
 
     void unsafeFolderIsRefused_data()
@@ -103,8 +97,8 @@ private Q_SLOTS:
         QVERIFY2(created.isOk(), qPrintable(failureOf(created)));
         QVERIFY(::write(created.value(), "x", 1) == 1);
         ::close(created.value());
-        QCOMPARE(modeOf(folder.filePath(QStringLiteral("a.wav"))), 0600);
-        QCOMPARE(modeOf(folder.path()), 0700);
+        QCOMPARE(FileBytes::mode(folder.filePath(QStringLiteral("a.wav"))), 0600);
+        QCOMPARE(FileBytes::mode(folder.path()), 0700);
 
         // An existing name is never reused, and a planted link is never followed.
         QVERIFY(!folder.createFile(QStringLiteral("a.wav")).isOk());

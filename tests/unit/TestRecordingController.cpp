@@ -92,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(controller().errorMessage(), QStringLiteral("Modell wird geladen"));
 
         QVERIFY(awaitTask(controller().startRecording(std::nullopt)).succeeded());
-        QCOMPARE(f.readiness.questions, 1);
+        QCOMPARE(f.readiness.questions, 2); // the refused start asked before and after preparing
         QVERIFY(awaitTask(controller().stopRecording()).succeeded());
         QCOMPARE(controller().state().kind(), RecordingState::Kind::error);
 

@@ -1,5 +1,6 @@
 // The pure part of text injection: replacing a UTF-16 range of a field's value only on character
-// boundaries, and which applications are kept away from accessibility insertion.
+// boundaries, which applications are kept away from accessibility insertion, which may be
+// terminals, and what of a text may be typed.
 
 #include "core/desktop/TextInjector.h"
 
@@ -100,6 +101,60 @@ private Q_SLOTS:
         QFETCH(QString, identifier);
         QFETCH(bool, takesAccessibility);
         QCOMPARE(TextInjector::takesAccessibilityInsertion(identifier), takesAccessibility);
+    }
+
+    void terminals_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<int>("role"); // FocusedRole
+        QTest::addColumn<bool>("terminal");
+        const int unknown = int(FocusedRole::unknown);
+        QTest::newRow("listed") << QStringLiteral("kitty") << unknown << true;
+        QTest::newRow("listed drop-down terminal") << QStringLiteral("yakuake") << unknown << true;
+        QTest::newRow("st") << QStringLiteral("st-256color") << unknown << true;
+        QTest::newRow("unlisted, reads like one")
+                << QStringLiteral("com.example.NeoTerm") << unknown << true;
+        QTest::newRow("rxvt build") << QStringLiteral("rxvt") << unknown << true;
+        QTest::newRow("says so through accessibility")
+                << QStringLiteral("org.example.Shell") << int(FocusedRole::terminal) << true;
+        QTest::newRow("editor") << QStringLiteral("org.kde.kate") << int(FocusedRole::other)
+                                << false;
+        QTest::newRow("nothing known") << QString() << unknown << false;
+    }
+
+    void terminals()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(int, role);
+        QFETCH(bool, terminal);
+        QCOMPARE(TextInjector::mayBeTerminal(identifier, FocusedRole(role)), terminal);
+    }
+
+    void typeableText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QStringLiteral("Grüße 👋") << false << QStringLiteral("Grüße 👋");
+        QTest::newRow("escape sequence loses its escape")
+                << QStringLiteral("\x1b[2Jrot\x07") << false << QStringLiteral("[2Jrot");
+        QTest::newRow("C1 control and delete")
+                << QStringLiteral("a\u009bb\u007fc\u0000d") << false << QStringLiteral("abcd");
+        QTest::newRow("tabs and line breaks stay")
+                << QStringLiteral("eins\tzwei\r\ndrei\rvier\n") << false
+                << QStringLiteral("eins\tzwei\ndrei\nvier\n");
+        QTest::newRow("a terminal runs no line on its own")
+                << QStringLiteral("ls\r\nrm -rf ~\n") << true << QStringLiteral("ls rm -rf ~ ");
+        QTest::newRow("line separator is no control")
+                << QStringLiteral("a\u2028b") << true << QStringLiteral("a\u2028b");
+    }
+
+    void typeableText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, terminal);
+        QFETCH(QString, expected);
+        QCOMPARE(TextInjector::typeableText(text, terminal), expected);
     }
 };
 

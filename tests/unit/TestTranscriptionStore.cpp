@@ -1,8 +1,10 @@
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "storage/TranscriptionStore.h"
 #include "support/AppSupport.h"
 #include "support/JSONFile.h"
+#include "support/PrivateTemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +23,15 @@ QString historyPath()
     return AppSupport::fileURL(QStringLiteral("history.json"));
 }
 
+QString recoveryPath()
+{
+    return PrivateTemporaryFolder().filePath(QStringLiteral("history-recovery.json"));
+}
+
 void removeHistoryFolder()
 {
     QDir(AppSupport::baseDirectory()).removeRecursively();
+    QFile::remove(recoveryPath());
 }
 
 std::unique_ptr<TranscriptionStore> loadStore()
@@ -206,6 +214,52 @@ private Q_SLOTS:
         QCOMPARE(FileBytes::read(historyPath()), encoded(store->entries()));
         QCOMPARE(QDir(AppSupport::baseDirectory()).entryList(QDir::Files),
                  QStringList{QStringLiteral("history.json")});
+    }
+
+    // A full disk: the file stays as it was, one line per kind of failure, the next change tries
+    // again; what a quit cannot write comes back at the next start.
+    void aFullDiskLosesNothing()
+    {
+        auto store = loadStore();
+        for (int number = 1; number <= 20; ++number)
+            store->add(makeEntry(number));
+        QVERIFY(store->drainWrites(5s));
+        const QByteArray twenty = FileBytes::read(historyPath());
+        LogCapture log;
+        {
+            FileSizeLimit full(1024); // the whole list no longer fits, a few entries do
+            QVERIFY(full.isActive());
+            store->add(makeEntry(21));
+            QVERIFY(!store->drainWrites(5s));
+            store->add(makeEntry(22));
+            QVERIFY(!store->drainWrites(5s));
+            QCOMPARE(FileBytes::read(historyPath()), twenty);
+            const QStringList failures = log.linesStartingWith(
+                    QStringLiteral("[Vexlo] history not saved, the next change tries again: "));
+            QCOMPARE(failures.size(), 1);
+            QVERIFY2(failures[0].contains(QStringLiteral("cannot write ") + historyPath()),
+                     qPrintable(failures[0]));
+            QCOMPARE(store->keepUnsavedForNextStart(),
+                     TranscriptionStore::QuitOutcome::keptForNextStart);
+        }
+        const QStringList kept =
+                log.linesStartingWith(QStringLiteral("[Vexlo] history not saved at quit ("));
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(
+                kept[0].endsWith(QStringLiteral("); kept for the next start in %1: 2 of 22 entries")
+                                         .arg(recoveryPath())),
+                qPrintable(kept[0]));
+        const QList<TranscriptionEntry> atQuit = store->entries();
+        store.reset();
+
+        store = loadStore();
+        QCOMPARE(encoded(store->entries()), encoded(atQuit));
+        QVERIFY(log.contains(QStringLiteral(
+                "[Vexlo] history: added back what the last quit could not save (2 of 2 kept)")));
+        QVERIFY(store->drainWrites(5s));
+        QCOMPARE(FileBytes::read(historyPath()), encoded(atQuit));
+        QVERIFY(!QFile::exists(recoveryPath()));
+        QCOMPARE(store->keepUnsavedForNextStart(), TranscriptionStore::QuitOutcome::saved);
     }
 
     void keepsTheNewestTenThousand()

@@ -86,7 +86,7 @@ QCoro::Task<UpdateCheckResult> UpdaterController::check()
         request.setRawHeader("Accept", "application/json");
         const HttpExchange::Outcome outcome = co_await HttpExchange::send(
                 *m_network, request, "GET", QByteArray(), timeout, CancellationToken(),
-                HttpExchange::Redirects::anyOrigin);
+                HttpExchange::jsonAnswerLimit, HttpExchange::Redirects::anyOrigin);
         if (!self)
             co_return result;
         readFeedAnswer(outcome, result);

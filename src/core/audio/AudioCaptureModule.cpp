@@ -39,6 +39,7 @@ Status<AudioCaptureModule::StartFailure> AudioCaptureModule::start()
         m_frameCount = 0;
         m_recordingStartedAt = std::chrono::steady_clock::now();
         m_warmupMilliseconds.reset();
+        m_interruption.reset();
     }
 
     const QString fileName = makeRecordingFileName();
@@ -72,7 +73,8 @@ Status<AudioCaptureModule::StartFailure> AudioCaptureModule::start()
     detector->beginRecording();
 
     const Status<AudioSource::StartFailure> started = m_audioSource.start(
-            whisperFormat(), [this](const AudioBuffer &buffer) { handleConvertedBuffer(buffer); });
+            whisperFormat(), [this](const AudioBuffer &buffer) { handleConvertedBuffer(buffer); },
+            [this](const AudioError &reason) { handleInterruption(reason); });
     if (started)
         return {};
     cleanupActiveFile();
@@ -122,6 +124,36 @@ void AudioCaptureModule::handleConvertedBuffer(const AudioBuffer &buffer)
     }
     if (detector)
         detector->process(buffer);
+}
+
+void AudioCaptureModule::setInterruptionHandler(std::function<void()> handler)
+{
+    QMutexLocker locker(&m_stateLock);
+    m_onInterrupted = std::move(handler);
+}
+
+std::optional<AudioError> AudioCaptureModule::interruption() const
+{
+    QMutexLocker locker(&m_stateLock);
+    return m_interruption;
+}
+
+void AudioCaptureModule::handleInterruption(const AudioError &reason)
+{
+    std::function<void()> handler;
+    qint64 frames = 0;
+    {
+        QMutexLocker locker(&m_stateLock);
+        m_interruption = reason;
+        handler = m_onInterrupted;
+        frames = m_frameCount;
+    }
+    Log::info(lcAudio,
+              QStringLiteral("recording interrupted after %1 frames: %2")
+                      .arg(frames)
+                      .arg(reason.developerText()));
+    if (handler)
+        handler();
 }
 
 Result<QString, AudioError> AudioCaptureModule::stop()

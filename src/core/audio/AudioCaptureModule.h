@@ -42,6 +42,12 @@ public:
     // The recording file; AudioError::noAudioData (and no file) when no audio was written.
     Result<QString, AudioError> stop();
 
+    // Called on the audio thread when a recording stops by itself because the microphone went
+    // away with the sound server; the recording keeps what was captured until then.
+    void setInterruptionHandler(std::function<void()> handler);
+    // Why the running or the last recording was cut short; none when it was not.
+    std::optional<AudioError> interruption() const;
+
     VoiceActivityDetecting &rmsDetector() { return m_rmsDetector; }
     VoiceActivityDetecting &sileroDetector() { return m_sileroDetector; }
 
@@ -52,6 +58,7 @@ public:
 private:
     QString makeRecordingFileName() const;
     void handleConvertedBuffer(const AudioBuffer &buffer);
+    void handleInterruption(const AudioError &reason);
     void cleanupActiveFile();
 
     mutable QMutex m_stateLock;
@@ -67,4 +74,6 @@ private:
     qint64 m_frameCount = 0;
     std::optional<std::chrono::steady_clock::time_point> m_recordingStartedAt;
     std::optional<double> m_warmupMilliseconds;
+    std::optional<AudioError> m_interruption;
+    std::function<void()> m_onInterrupted;
 };

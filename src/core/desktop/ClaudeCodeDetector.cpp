@@ -89,6 +89,36 @@ const QSet<QString> &ClaudeCodeDetector::terminalBundleIDs()
             // Terminator
             QStringLiteral("terminator"),
             QStringLiteral("Terminator"),
+            // MATE Terminal, LXTerminal, QTerminal
+            QStringLiteral("mate-terminal"),
+            QStringLiteral("Mate-terminal"),
+            QStringLiteral("lxterminal"),
+            QStringLiteral("Lxterminal"),
+            QStringLiteral("qterminal"),
+            QStringLiteral("org.lxqt.QTerminal"),
+            // rxvt-unicode, st
+            QStringLiteral("urxvt"),
+            QStringLiteral("URxvt"),
+            QStringLiteral("rxvt-unicode"),
+            QStringLiteral("st"),
+            QStringLiteral("st-256color"),
+            // Terminology
+            QStringLiteral("terminology"),
+            QStringLiteral("Terminology"),
+            // Drop-down terminals: Guake, Tilda, Yakuake
+            QStringLiteral("guake"),
+            QStringLiteral("Guake"),
+            QStringLiteral("org.guake.Guake"),
+            QStringLiteral("tilda"),
+            QStringLiteral("Tilda"),
+            QStringLiteral("yakuake"),
+            QStringLiteral("org.kde.yakuake"),
+            // Sakura, Cool Retro Term, Deepin Terminal, Black Box
+            QStringLiteral("sakura"),
+            QStringLiteral("Sakura"),
+            QStringLiteral("cool-retro-term"),
+            QStringLiteral("deepin-terminal"),
+            QStringLiteral("com.raggesilver.BlackBox"),
     };
     return identifiers;
 }

@@ -5,7 +5,32 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <optional>
+
+// The window text is meant for: its window and process, as the window manager names them.
+struct FrontWindow
+{
+    quint32 window = 0; // 0 when nothing is in front
+    qint32 processId = -1;
+
+    bool operator==(const FrontWindow &other) const = default;
+};
+
+// What the focused element of the front application is, as accessibility tells it.
+enum class FocusedRole {
+    unknown, // no accessibility, no focused element, or no answer in time
+    other,
+    password, // a field whose text is hidden
+    terminal,
+};
+
+// How a write through accessibility ended.
+enum class AccessibleWrite {
+    written,
+    refused, // the element cannot be edited that way; a paste may still work
+    targetLeft, // another window came to the front before the write; nothing was written
+};
 
 // What TextInjector needs of the desktop: the accessibility interface of the focused text field,
 // the clipboard and synthetic paste keys. Called on the main thread; the operations that talk to
@@ -18,22 +43,34 @@ public:
 
     virtual bool isAccessibilityTrusted() const = 0;
     virtual std::optional<QString> frontmostBundleIdentifier() const = 0;
+    virtual FrontWindow frontWindow() const = 0;
     // Asks for accessibility the first time in this process; later calls do nothing.
     virtual void requestAccessibilityPromptOnce() = 0;
 
+    virtual QCoro::Task<FocusedRole> focusedRole() = 0;
+
     // Replaces the selection of the focused field (or inserts at its caret) and puts the caret
-    // after the text. False when the field cannot be edited that way.
-    virtual QCoro::Task<bool> injectViaAccessibility(QString text) = 0;
-    virtual QCoro::Task<bool> replaceSelectedTextViaAccessibility(QString text) = 0;
+    // after the text, but only while `target` is still in front, which is looked at right before
+    // the write.
+    virtual QCoro::Task<AccessibleWrite> injectViaAccessibility(QString text,
+                                                                FrontWindow target) = 0;
+    virtual QCoro::Task<AccessibleWrite> replaceSelectedTextViaAccessibility(QString text,
+                                                                             FrontWindow target) = 0;
     // The focused field's selected text, else what a copy keystroke puts on the clipboard.
     virtual QCoro::Task<std::optional<QString>> selectedText() = 0;
 
     virtual ClipboardContents clipboardContents() const = 0;
     // Puts the text on the clipboard marked so that clipboard managers neither record nor show it.
     virtual void writeConcealed(const QString &text) = 0;
-    virtual void sendPasteKeystroke() = 0;
+    // Ctrl+V, or Ctrl+Shift+V for a terminal.
+    virtual void sendPasteKeystroke(bool terminal) = 0;
     // Counts every change of the clipboard, ours and other applications'.
     virtual quint64 clipboardChangeCount() const = 0;
+    // Counts the requests of other applications for the text we put on the clipboard.
+    virtual quint64 clipboardFetchCount() const = 0;
+    // Ends once another application has asked for our clipboard text after the count `since` was
+    // taken (and a moment more, for the formats it asks for next), or after `atMost`.
+    virtual QCoro::Task<> clipboardFetched(quint64 since, std::chrono::milliseconds atMost) = 0;
     // Puts the saved contents back (an empty save leaves the clipboard empty), but only while
     // nobody has changed the clipboard since the count was taken.
     virtual void restoreClipboard(const ClipboardContents &saved, quint64 ifChangeCountEquals) = 0;

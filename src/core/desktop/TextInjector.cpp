@@ -2,46 +2,87 @@
 
 #include "core/desktop/ClaudeCodeDetector.h"
 
+#include <QCoro/QCoroTimer>
 #include <QTextBoundaryFinder>
-#include <QTimer>
 
-TextInjector::TextInjector(std::shared_ptr<FocusedInputHost> host) : m_host(std::move(host)) { }
+// The clipboard contents an insertion will put back, while its restore is pending.
+struct TextInjector::PendingRestore
+{
+    quint64 generation = 0; // counts insertions; a restore of an older one gives way
+    bool active = false;
+    ClipboardContents saved;
+    quint64 changeCount = 0; // the clipboard's count right after our text went on it
+};
+
+TextInjector::TextInjector(std::shared_ptr<FocusedInputHost> host)
+    : m_host(std::move(host)), m_pending(std::make_shared<PendingRestore>())
+{ }
 
 QCoro::Task<TextInjector::InjectionOutcome> TextInjector::inject(QString text) const
 {
-    const std::shared_ptr<FocusedInputHost> host = m_host; // the injector may go before we finish
+    // Copies: the injector may go before we finish.
+    const TextInjector injector = *this;
+    const std::shared_ptr<FocusedInputHost> host = m_host;
 
-    const ClipboardContents saved = host->clipboardContents();
-    // The text is on the clipboard before any insertion is tried, whichever path follows.
-    host->writeConcealed(text);
-    const quint64 changeCount = host->clipboardChangeCount();
+    // The window in front now is the one the caller checked: the text goes there or nowhere.
+    const FrontWindow target = host->frontWindow();
     const bool trusted = host->isAccessibilityTrusted();
     const QString bundle = host->frontmostBundleIdentifier().value_or(QString());
+    FocusedRole role = FocusedRole::unknown;
+    if (trusted)
+        role = co_await host->focusedRole();
+    const bool terminal = mayBeTerminal(bundle, role);
+    const QString typed = typeableText(text, terminal);
+
+    const ClipboardContents saved = injector.takeSaved(host);
+    // The text is on the clipboard before any insertion is tried, whichever path follows.
+    host->writeConcealed(typed);
+    const quint64 changeCount = host->clipboardChangeCount();
 
     if (!trusted) {
         host->requestAccessibilityPromptOnce();
-        co_return paste(host, saved, changeCount, trusted);
+        co_return injector.paste(host, saved, changeCount, target, terminal, trusted);
     }
-    if (takesAccessibilityInsertion(bundle) && co_await host->injectViaAccessibility(text)) {
-        scheduleRestore(host, saved, changeCount, accessibilityRestoreDelay);
-        co_return InjectionOutcome::accessibility;
+    if (takesAccessibilityInsertion(bundle) && !terminal) {
+        const AccessibleWrite written = co_await host->injectViaAccessibility(typed, target);
+        if (written == AccessibleWrite::written) {
+            injector.scheduleRestore(host, saved, changeCount, std::nullopt);
+            co_return InjectionOutcome::accessibility;
+        }
+        if (written == AccessibleWrite::targetLeft)
+            co_return InjectionOutcome::targetChanged;
     }
-    co_return paste(host, saved, changeCount, trusted);
+    co_return injector.paste(host, saved, changeCount, target, terminal, trusted);
 }
 
 QCoro::Task<TextInjector::InjectionOutcome> TextInjector::replaceSelection(QString text) const
 {
+    const TextInjector injector = *this;
     const std::shared_ptr<FocusedInputHost> host = m_host;
 
+    const FrontWindow target = host->frontWindow();
     const QString bundle = host->frontmostBundleIdentifier().value_or(QString());
     const bool trusted = host->isAccessibilityTrusted();
-    if (trusted && takesAccessibilityInsertion(bundle)
-        && co_await host->replaceSelectedTextViaAccessibility(text))
-        co_return InjectionOutcome::accessibility;
+    FocusedRole role = FocusedRole::unknown;
+    if (trusted)
+        role = co_await host->focusedRole();
+    const bool terminal = mayBeTerminal(bundle, role);
+    const QString typed = typeableText(text, terminal);
 
-    const ClipboardContents saved = host->clipboardContents();
-    host->writeConcealed(text);
-    co_return paste(host, saved, host->clipboardChangeCount(), trusted);
+    if (trusted && takesAccessibilityInsertion(bundle) && !terminal) {
+        const AccessibleWrite written =
+                co_await host->replaceSelectedTextViaAccessibility(typed, target);
+        if (written == AccessibleWrite::written)
+            co_return InjectionOutcome::accessibility;
+        if (written == AccessibleWrite::targetLeft) {
+            host->writeConcealed(typed);
+            co_return InjectionOutcome::targetChanged;
+        }
+    }
+
+    const ClipboardContents saved = injector.takeSaved(host);
+    host->writeConcealed(typed);
+    co_return injector.paste(host, saved, host->clipboardChangeCount(), target, terminal, trusted);
 }
 
 QCoro::Task<std::optional<QString>> TextInjector::selectedText() const
@@ -50,25 +91,103 @@ QCoro::Task<std::optional<QString>> TextInjector::selectedText() const
     co_return co_await host->selectedText();
 }
 
+QCoro::Task<bool> TextInjector::isPasswordFieldFocused() const
+{
+    const std::shared_ptr<FocusedInputHost> host = m_host;
+    if (!host->isAccessibilityTrusted())
+        co_return false;
+    const FocusedRole role = co_await host->focusedRole();
+    co_return role == FocusedRole::password;
+}
+
+ClipboardContents TextInjector::takeSaved(const std::shared_ptr<FocusedInputHost> &host) const
+{
+    PendingRestore &pending = *m_pending;
+    ++pending.generation;
+    ClipboardContents saved = host->clipboardContents();
+    // Our previous text is still on the clipboard: what goes back later is what it replaced.
+    if (pending.active && host->clipboardChangeCount() == pending.changeCount)
+        saved = pending.saved;
+    pending.active = false;
+    return saved;
+}
+
 TextInjector::InjectionOutcome TextInjector::paste(const std::shared_ptr<FocusedInputHost> &host,
                                                    const ClipboardContents &saved,
-                                                   quint64 changeCount, bool trusted)
+                                                   quint64 changeCount, FrontWindow target,
+                                                   bool terminal, bool trusted) const
 {
-    host->sendPasteKeystroke();
+    if (host->frontWindow() != target)
+        return InjectionOutcome::targetChanged;
+    const quint64 fetches = host->clipboardFetchCount();
+    host->sendPasteKeystroke(terminal);
     // Without accessibility the paste may not have arrived and the caller tells the user the text
     // is on the clipboard, so it has to stay there.
     if (!trusted)
         return InjectionOutcome::pasteWithoutAccessibility;
-    scheduleRestore(host, saved, changeCount, pasteRestoreDelay);
+    scheduleRestore(host, saved, changeCount, fetches);
     return InjectionOutcome::pasted;
 }
 
 void TextInjector::scheduleRestore(const std::shared_ptr<FocusedInputHost> &host,
                                    const ClipboardContents &saved, quint64 changeCount,
-                                   std::chrono::milliseconds delay)
+                                   std::optional<quint64> fetchesSince) const
 {
-    QTimer::singleShot(delay,
-                       [host, saved, changeCount] { host->restoreClipboard(saved, changeCount); });
+    // A password put back could be pasted by a target that fetches late; the text stays instead.
+    if (isMarkedSecret(saved))
+        return;
+    PendingRestore &pending = *m_pending;
+    pending.active = true;
+    pending.saved = saved;
+    pending.changeCount = changeCount;
+    restoreLater(host, m_pending, pending.generation, fetchesSince);
+}
+
+QCoro::Task<> TextInjector::restoreLater(std::shared_ptr<FocusedInputHost> host,
+                                         std::shared_ptr<PendingRestore> pending,
+                                         quint64 generation, std::optional<quint64> fetchesSince)
+{
+    if (fetchesSince)
+        co_await host->clipboardFetched(*fetchesSince, pasteRestoreFallback);
+    else
+        co_await QCoro::sleepFor(accessibilityRestoreDelay);
+    if (pending->generation != generation || !pending->active)
+        co_return;
+    pending->active = false;
+    host->restoreClipboard(pending->saved, pending->changeCount);
+}
+
+bool TextInjector::mayBeTerminal(const QString &bundleIdentifier, FocusedRole role)
+{
+    if (role == FocusedRole::terminal
+        || ClaudeCodeDetector::terminalBundleIDs().contains(bundleIdentifier))
+        return true;
+    const QString name = bundleIdentifier.toLower();
+    return name.contains(QLatin1String("term")) || name.contains(QLatin1String("rxvt"));
+}
+
+QString TextInjector::typeableText(const QString &text, bool terminal)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const QChar character = text.at(index);
+        if (character == QLatin1Char('\r') || character == QLatin1Char('\n')) {
+            if (character == QLatin1Char('\r') && index + 1 < text.size()
+                && text.at(index + 1) == QLatin1Char('\n'))
+                ++index;
+            result.append(terminal ? QLatin1Char(' ') : QLatin1Char('\n'));
+        } else if (character == QLatin1Char('\t') || character.category() != QChar::Other_Control) {
+            result.append(character);
+        }
+    }
+    return result;
+}
+
+bool TextInjector::isMarkedSecret(const ClipboardContents &contents)
+{
+    return contents.data(QStringLiteral("x-kde-passwordManagerHint")).trimmed() == "secret"
+            || contents.hasFormat(QStringLiteral("org.nspasteboard.ConcealedType"));
 }
 
 std::optional<QString> TextInjector::replacingText(const QString &value, TextRange range,

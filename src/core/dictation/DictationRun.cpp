@@ -1,12 +1,12 @@
 #include "core/dictation/DictationRun.h"
 
-#include "core/dictation/DictationPipeline.h"
-#include "core/text/DictionaryStore.h"
-#include "core/net/InboxClient.h"
 #include "core/desktop/MediaRemoteController.h"
-#include "core/text/SnippetEngine.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
+#include "core/dictation/DictationPipeline.h"
 #include "core/llm/LLMPostProcessing.h"
+#include "core/net/InboxClient.h"
+#include "core/text/DictionaryStore.h"
+#include "core/text/SnippetEngine.h"
 #include "core/translation/TranslateIntent.h"
 #include "core/translation/Translating.h"
 #include "permissions/ActiveApplicationReading.h"
@@ -20,6 +20,7 @@
 #include "support/MainThread.h"
 #include "support/SettingsStore.h"
 
+#include <QFile>
 #include <QPointer>
 
 namespace {
@@ -49,6 +50,15 @@ QCoro::Task<> stopAfterSilence(QPointer<DictationRun> run, DictationSettings set
         co_return;
     // In hold mode only releasing the key ends a dictation.
     if (settings.hotkeyMode() == HotkeyMode::hold)
+        co_return;
+    co_await stop();
+}
+
+// The microphone went away with the sound server: the recording ends now, in either mode, with
+// what was captured.
+QCoro::Task<> stopAfterInterruption(QPointer<DictationRun> run, DictationRun::AutoStopAction stop)
+{
+    if (!run || !run->context().startedAt)
         co_return;
     co_await stop();
 }
@@ -83,6 +93,43 @@ DictationRun::DictationRun(DictationSettings dictationSettings, SpeechSettings s
     }
 }
 
+QCoro::Task<bool> DictationRun::noPasswordField()
+{
+    co_return false;
+}
+
+QString DictationRun::sensitiveApp(const QString &name)
+{
+    return name + QStringLiteral(" ist eine sensible App");
+}
+
+QString DictationRun::passwordFieldInFront() const
+{
+    const ActiveApplicationSnapshot snapshot = m_activeApp.current();
+    QString name = snapshot.localizedName.value_or(QString());
+    if (name.isEmpty())
+        name = snapshot.bundleIdentifier.value_or(QString());
+    if (name.isEmpty())
+        return QStringLiteral("Ein Passwortfeld hat den Fokus");
+    return QStringLiteral("Ein Passwortfeld in ") + name + QStringLiteral(" hat den Fokus");
+}
+
+QString DictationRun::windowChanged()
+{
+    return QStringLiteral("Ein anderes Fenster kam nach vorn.");
+}
+
+QCoro::Task<std::optional<QString>> DictationRun::blockedReason()
+{
+    if (const std::optional<QString> name = m_blockedAppNameProvider())
+        co_return sensitiveApp(*name);
+    if (!m_dictationSettings.privacyGuardEnabled())
+        co_return std::nullopt;
+    if (co_await m_pipeline.isPasswordFieldFocused())
+        co_return passwordFieldInFront();
+    co_return std::nullopt;
+}
+
 qint64 DictationRun::wordCount(const QString &text)
 {
     return text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
@@ -115,25 +162,34 @@ QCoro::Task<DictationRun::StartOutcome> DictationRun::start(Kind kind)
 QCoro::Task<DictationRun::StartOutcome> DictationRun::startChecked(Kind kind)
 {
     resetContext();
+    // Looking for the focused element can take a moment: the dictation start goes on meanwhile
+    // and counts only once the answer is in.
+    QCoro::Task<bool> passwordField = m_dictationSettings.privacyGuardEnabled()
+            ? m_pipeline.isPasswordFieldFocused()
+            : noPasswordField();
 
     if (kind.isCommand) {
         if (!m_dictationSettings.commandModeEnabled())
             co_return StartOutcome::failed(
                     refuse(QStringLiteral("Command Mode ist deaktiviert."), shortDisplay));
         if (const std::optional<QString> name = m_blockedAppNameProvider())
-            co_return StartOutcome::failed(
-                    refuse(QStringLiteral("Command-Mode blockiert: ") + *name
-                                   + QStringLiteral(" ist eine sensible App."),
-                           blockedDisplay));
+            co_return StartOutcome::failed(refuse(QStringLiteral("Command-Mode blockiert: ")
+                                                          + sensitiveApp(*name) + QLatin1Char('.'),
+                                                  blockedDisplay));
+        const bool inPasswordField = co_await passwordField;
+        if (inPasswordField)
+            co_return StartOutcome::failed(refuse(QStringLiteral("Command-Mode blockiert: ")
+                                                          + passwordFieldInFront()
+                                                          + QLatin1Char('.'),
+                                                  blockedDisplay));
     } else {
         Context context;
         context.styleOverride = kind.styleOverride;
         setContext(context);
         if (const std::optional<QString> name = m_blockedAppNameProvider())
-            co_return StartOutcome::failed(
-                    refuse(QStringLiteral("Aufnahme blockiert: ") + *name
-                                   + QStringLiteral(" ist eine sensible App."),
-                           blockedDisplay));
+            co_return StartOutcome::failed(refuse(QStringLiteral("Aufnahme blockiert: ")
+                                                          + sensitiveApp(*name) + QLatin1Char('.'),
+                                                  blockedDisplay));
     }
 
     const PermissionAcquisitionResult microphone = co_await m_permissions.acquireMicrophone();
@@ -142,8 +198,11 @@ QCoro::Task<DictationRun::StartOutcome> DictationRun::startChecked(Kind kind)
                 refuse(Lni(QStringLiteral("error.mic.denied.settings")), blockedDisplay));
 
     if (const std::optional<QString> notReady = m_speechReadiness.notReadyMessage()) {
-        m_speechReadiness.prepare();
-        co_return StartOutcome::failed(refuse(*notReady, blockedDisplay));
+        // Preparing looks again where that is quick (the keychain after an unlock), so the
+        // answer of an earlier check does not outlive what it was about.
+        co_await m_speechReadiness.prepare();
+        if (m_speechReadiness.notReadyMessage())
+            co_return StartOutcome::failed(refuse(*notReady, blockedDisplay));
     }
 
     if (kind.isCommand) {
@@ -169,6 +228,21 @@ QCoro::Task<DictationRun::StartOutcome> DictationRun::startChecked(Kind kind)
         co_return StartOutcome::failed(refuse(message, captureErrorDisplay));
     }
 
+    if (!kind.isCommand) {
+        const bool inPasswordField = co_await passwordField;
+        if (inPasswordField) {
+            // Nothing of what was recorded meanwhile is kept.
+            if (const Result<QString, AudioError> recording = m_pipeline.stopCapture())
+                QFile::remove(recording.value());
+            if (m_mediaRemote)
+                m_mediaRemote->resumeIfWePaused();
+            co_return StartOutcome::failed(refuse(QStringLiteral("Aufnahme blockiert: ")
+                                                          + passwordFieldInFront()
+                                                          + QLatin1Char('.'),
+                                                  blockedDisplay));
+        }
+    }
+
     Context context = m_context;
     const QDateTime date =
             context.command ? context.command->startedAt : QDateTime::currentDateTime();
@@ -188,10 +262,12 @@ QString DictationRun::userFacingStartError(const Error &error) const
 void DictationRun::configureAutoStop(AutoStopAction stop)
 {
     QPointer<DictationRun> self(this);
-    m_pipeline.configureSilenceDetection([self, settings = m_dictationSettings,
-                                          stop = std::move(stop)] {
+    m_pipeline.configureSilenceDetection([self, settings = m_dictationSettings, stop] {
         // A task of its own, whatever thread the detector reported on.
         MainThread::post([self, settings, stop] { stopAfterSilence(self, settings, stop); });
+    });
+    m_pipeline.configureCaptureInterruption([self, stop = std::move(stop)] {
+        MainThread::post([self, stop] { stopAfterInterruption(self, stop); });
     });
 }
 
@@ -210,6 +286,13 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::finish(ProgressCallback o
     } catch (...) {
         // Nothing below is meant to throw; if it does, the run must still end cleanly.
         outcome = FinishOutcome::failed({Errors::userText(std::current_exception()), std::nullopt});
+    }
+    // A recording cut short is a failure even when its part reached the user: say why it ended.
+    if (const std::optional<AudioError> cut = m_pipeline.captureInterruption()) {
+        if (outcome->isDelivered())
+            outcome = FinishOutcome::failed({cut->userText(), outcome->deliveredText()});
+        else if (outcome->failure().message == AudioError::noAudioData().userText())
+            outcome = FinishOutcome::failed({cut->userText(), std::nullopt});
     }
 
     resetContext();
@@ -349,19 +432,19 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::deliver(QString text,
     onProgress(Progress::injecting);
 
     bool pastedWithoutAccessibility = false;
+    bool targetChanged = false;
     if (!m_scratchpadStore || !m_scratchpadStore->appendToActivePad(text)) {
         // Asked again here: an application that came to the front meanwhile gets nothing typed.
-        if (const std::optional<QString> name = m_blockedAppNameProvider()) {
+        if (const std::optional<QString> reason = co_await blockedReason()) {
             m_writeToPasteboard(text);
             co_return FinishOutcome::failed(
-                    {*name
-                             + QStringLiteral(" ist eine sensible App. Text liegt in der "
-                                              "Zwischenablage, nicht eingefügt."),
+                    {*reason + QStringLiteral(". Text liegt in der Zwischenablage, nicht eingefügt."),
                      text});
         }
         const TextInjector::InjectionOutcome injected = co_await m_pipeline.inject(text);
         pastedWithoutAccessibility =
                 injected == TextInjector::InjectionOutcome::pasteWithoutAccessibility;
+        targetChanged = injected == TextInjector::InjectionOutcome::targetChanged;
     }
 
     TranscriptionEntry entry;
@@ -380,6 +463,11 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::deliver(QString text,
         co_return FinishOutcome::failed(
                 {QStringLiteral(
                          "Accessibility fehlt. Paste wurde versucht, Text bleibt im Clipboard."),
+                 text});
+    if (targetChanged)
+        co_return FinishOutcome::failed(
+                {windowChanged()
+                         + QStringLiteral(" Text liegt in der Zwischenablage, nicht eingefügt."),
                  text});
     co_return FinishOutcome::delivered(text);
 }
@@ -414,15 +502,19 @@ QCoro::Task<DictationRun::FinishOutcome> DictationRun::finishCommand(CommandCont
         co_return FinishOutcome::failed({*failure, std::nullopt});
 
     onProgress(Progress::injecting);
-    if (const std::optional<QString> name = m_blockedAppNameProvider()) {
+    if (const std::optional<QString> reason = co_await blockedReason()) {
         m_writeToPasteboard(result);
         co_return FinishOutcome::failed(
-                {*name
-                         + QStringLiteral(" ist eine sensible App. Ergebnis liegt in der "
-                                          "Zwischenablage, nicht eingefügt."),
+                {*reason + QStringLiteral(". Ergebnis liegt in der Zwischenablage, nicht eingefügt."),
                  result});
     }
     const TextInjector::InjectionOutcome replaced = co_await m_pipeline.replaceSelection(result);
+    if (replaced == TextInjector::InjectionOutcome::targetChanged)
+        co_return FinishOutcome::failed(
+                {windowChanged()
+                         + QStringLiteral(
+                                 " Ergebnis liegt in der Zwischenablage, nicht eingefügt."),
+                 result});
     // Pasted without accessibility, the selection may still be there; the result stays on the
     // clipboard, so say so instead of reporting success.
     if (replaced == TextInjector::InjectionOutcome::pasteWithoutAccessibility)

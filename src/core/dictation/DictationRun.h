@@ -147,7 +147,8 @@ public:
     QCoro::Task<StartOutcome> start(Kind kind);
     // Ends the active run (either kind) and delivers its text; the run is idle afterwards.
     QCoro::Task<FinishOutcome> finish(ProgressCallback onProgress);
-    // Lets the end of speech call `stop` during a dictation in toggle mode. Called once.
+    // Lets the end of speech call `stop` during a dictation in toggle mode, and a recording that
+    // the sound server cut short call it in any mode. Called once.
     void configureAutoStop(AutoStopAction stop);
 
     // Words between space characters; tabs and line breaks do not separate words.
@@ -181,6 +182,14 @@ private:
     void setContext(const Context &context);
     void resetContext() { setContext(Context()); }
     StartFailure refuse(const QString &message, quint64 displayNanoseconds);
+
+    // Why the sensitive-application guard refuses now, as a sentence without its full stop: a
+    // listed application in front, or (while the guard is on) a password field with the focus.
+    QCoro::Task<std::optional<QString>> blockedReason();
+    static QCoro::Task<bool> noPasswordField();
+    static QString sensitiveApp(const QString &name);
+    QString passwordFieldInFront() const;
+    static QString windowChanged();
 
     Context m_context;
     bool m_starting = false; // a start is waiting between its first check and its end

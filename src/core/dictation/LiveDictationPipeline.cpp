@@ -1,21 +1,13 @@
 #include "core/dictation/LiveDictationPipeline.h"
 
 #include "core/desktop/ClaudeCodeDetector.h"
-#include "core/text/DictionaryStore.h"
 #include "core/llm/LLMPostProcessing.h"
 #include "core/stt/STTPipeline.h"
+#include "core/text/DictionaryStore.h"
 #include "permissions/ActiveApplicationReading.h"
 #include "support/Text.h"
 
 namespace {
-
-// What password managers put beside a copied secret: KDE's hint and the concealed type that
-// macOS-style clipboard managers honour. Such a clipboard never goes into a prompt.
-bool isMarkedSecret(const ClipboardContents &contents)
-{
-    return contents.data(QStringLiteral("x-kde-passwordManagerHint")).trimmed() == "secret"
-            || contents.hasFormat(QStringLiteral("org.nspasteboard.ConcealedType"));
-}
 
 std::optional<QString> plainText(const ClipboardContents &contents)
 {
@@ -48,6 +40,16 @@ void LiveDictationPipeline::configureSilenceDetection(std::function<void()> onSi
     const bool useSilero = m_speechSettings.vadProvider() == QLatin1String("silero");
     m_audioCapture.rmsDetector().configure(threshold, timeout, useSilero, onSilence);
     m_audioCapture.sileroDetector().configure(threshold, timeout, useSilero, onSilence);
+}
+
+void LiveDictationPipeline::configureCaptureInterruption(std::function<void()> onInterrupted)
+{
+    m_audioCapture.setInterruptionHandler(std::move(onInterrupted));
+}
+
+std::optional<AudioError> LiveDictationPipeline::captureInterruption() const
+{
+    return m_audioCapture.interruption();
 }
 
 Status<AudioCaptureModule::StartFailure> LiveDictationPipeline::startCapture()
@@ -96,6 +98,11 @@ QCoro::Task<std::optional<QString>> LiveDictationPipeline::selectedText()
     co_return co_await m_textInjector.selectedText();
 }
 
+QCoro::Task<bool> LiveDictationPipeline::isPasswordFieldFocused()
+{
+    co_return co_await m_textInjector.isPasswordFieldFocused();
+}
+
 LLMTargetContext LiveDictationPipeline::resolveTargetContext() const
 {
     if (!m_intelligenceSettings.claudeCodeMode())
@@ -109,7 +116,8 @@ std::optional<QString> LiveDictationPipeline::clipboardContext() const
     if (!m_intelligenceSettings.includeClipboardContext())
         return std::nullopt;
     const ClipboardContents contents = m_textInjector.host()->clipboardContents();
-    if (isMarkedSecret(contents))
+    // A secret on the clipboard never goes into a prompt.
+    if (TextInjector::isMarkedSecret(contents))
         return std::nullopt;
     const QString text = plainText(contents).value_or(QString()).trimmed();
     if (text.isEmpty())

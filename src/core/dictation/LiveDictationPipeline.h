@@ -27,8 +27,10 @@ public:
                           const ActiveApplicationReading &activeApp);
 
     void configureSilenceDetection(std::function<void()> onSilence) override;
+    void configureCaptureInterruption(std::function<void()> onInterrupted) override;
     Status<AudioCaptureModule::StartFailure> startCapture() override;
     Result<QString, AudioError> stopCapture() override;
+    std::optional<AudioError> captureInterruption() const override;
 
     QCoro::Task<QString> transcribe(QString wavPath) override;
     QCoro::Task<CleanupOutcome> cleanup(QString text, DictationStyle style) override;
@@ -37,6 +39,7 @@ public:
     QCoro::Task<TextInjector::InjectionOutcome> inject(QString text) override;
     QCoro::Task<TextInjector::InjectionOutcome> replaceSelection(QString text) override;
     QCoro::Task<std::optional<QString>> selectedText() override;
+    QCoro::Task<bool> isPasswordFieldFocused() override;
 
     // The context the clean-up prompt gets, as gathered now.
     LLMTargetContext resolveTargetContext() const;

@@ -12,8 +12,15 @@ std::optional<QString> SpeechReadinessProbe::messageFor(const ModelReadiness &re
 }
 
 SpeechReadinessProbe SpeechReadinessProbe::over(std::function<ModelReadiness()> readiness,
-                                                std::function<void()> prepare)
+                                                std::function<QCoro::Task<>()> prepare,
+                                                std::function<std::optional<QString>()> blocker)
 {
-    return {[readiness = std::move(readiness)] { return messageFor(readiness()); },
+    return {[readiness = std::move(readiness), blocker = std::move(blocker)] {
+                if (blocker) {
+                    if (std::optional<QString> message = blocker())
+                        return message;
+                }
+                return messageFor(readiness());
+            },
             std::move(prepare)};
 }

@@ -2,6 +2,7 @@
 
 #include "models/ModelReadiness.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -13,12 +14,15 @@ struct SpeechReadinessProbe
 {
     // None when recording may start, else the text to show.
     std::function<std::optional<QString>()> notReadyMessage;
-    // Starts preparing the recogniser in the background and returns at once.
-    std::function<void()> prepare;
+    // Starts preparing the recogniser in the background; ends once what it can settle at once
+    // (a look into the keychain) is settled, without waiting for downloads or loads.
+    std::function<QCoro::Task<>()> prepare;
 
     // None when ready, the label while working, else the localised "being prepared" text.
     static std::optional<QString> messageFor(const ModelReadiness &readiness);
-    // A probe over the selected recogniser's readiness, read at every question.
+    // A probe over the selected recogniser's readiness, read at every question. A `blocker`
+    // (something only the user can mend) is the message whenever it has one.
     static SpeechReadinessProbe over(std::function<ModelReadiness()> readiness,
-                                     std::function<void()> prepare);
+                                     std::function<QCoro::Task<>()> prepare,
+                                     std::function<std::optional<QString>()> blocker = {});
 };

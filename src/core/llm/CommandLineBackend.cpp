@@ -11,21 +11,26 @@
 
 namespace {
 
-// Removes the answer file on every way out of a run; a failure to remove it is ignored.
-class OutputFileRemover
+// Removes the answer file and the program's folder on every way out of a run; a failure to
+// remove them is ignored.
+class RunLeftovers
 {
 public:
-    explicit OutputFileRemover(std::optional<QString> path) : m_path(std::move(path)) { }
-    ~OutputFileRemover()
+    RunLeftovers(std::optional<QString> answerFile, QString folder)
+        : m_answerFile(std::move(answerFile)), m_folder(std::move(folder))
+    { }
+    ~RunLeftovers()
     {
-        if (m_path)
-            QFile::remove(*m_path);
+        if (m_answerFile)
+            QFile::remove(*m_answerFile);
+        QDir(m_folder).removeRecursively();
     }
-    OutputFileRemover(const OutputFileRemover &) = delete;
-    OutputFileRemover &operator=(const OutputFileRemover &) = delete;
+    RunLeftovers(const RunLeftovers &) = delete;
+    RunLeftovers &operator=(const RunLeftovers &) = delete;
 
 private:
-    std::optional<QString> m_path;
+    std::optional<QString> m_answerFile;
+    QString m_folder;
 };
 
 // The file as UTF-8 text; none when it cannot be read or is not valid UTF-8.
@@ -85,9 +90,16 @@ CommandLineBackend::Invocation CommandLineBackend::invocation(LLMProviderKind pr
         invocation.outputFile = outputPath;
         return invocation;
     }
-    // Print mode without a prompt argument reads the prompt from standard input.
-    invocation.arguments = {QStringLiteral("-p"), QStringLiteral("--model"), selection.model,
-                            QStringLiteral("--output-format"), QStringLiteral("text")};
+    // Print mode without a prompt argument reads the prompt from standard input. No tool at all,
+    // MCP servers of the user's configuration included: the answer is text and nothing else.
+    invocation.arguments = {QStringLiteral("-p"),
+                            QStringLiteral("--model"),
+                            selection.model,
+                            QStringLiteral("--output-format"),
+                            QStringLiteral("text"),
+                            QStringLiteral("--tools"),
+                            QString(),
+                            QStringLiteral("--strict-mcp-config")};
     if (effort)
         invocation.arguments << QStringLiteral("--effort") << *effort;
     return invocation;
@@ -117,19 +129,21 @@ QCoro::Task<QString> CommandLineBackend::run(QString prompt, LLMTaskSelection se
 {
     const QString executablePath = m_executablePath;
     const bool writesFile = m_provider == LLMProviderKind::codexCLI;
-    if (writesFile) {
-        const Result<QString, QString> folder = PrivateTemporaryFolder().ensure();
-        if (!folder)
-            throw LLMError::processFailed(folder.error());
-    }
+    // The prompt may carry text of other applications, and the program's tools see its working
+    // folder: a fresh empty one of ours, never the folder we were started in.
+    const Result<QString, QString> folder = PrivateTemporaryFolder().createFolder(
+            QStringLiteral("vexlo-agent-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (!folder)
+        throw LLMError::processFailed(folder.error());
     const Invocation call = invocation(m_provider, prompt, selection, newOutputPath());
-    const OutputFileRemover remover(call.outputFile);
+    const RunLeftovers leftovers(call.outputFile, folder.value());
 
     ProcessRunner::Result result;
     try {
         ProcessRunOptions options;
         options.standardInput = call.standardInput;
         options.privateFiles = writesFile;
+        options.workingDirectory = folder.value();
         result = co_await ProcessRunner::run(executablePath, call.arguments,
                                              selection.timeoutSeconds(), cancellation, options);
     } catch (const ProcessRunnerError &) {

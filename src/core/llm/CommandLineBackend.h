@@ -17,6 +17,9 @@
 // user could read it in the process list: both programs read it from standard input (claude's
 // print mode without a prompt argument, codex's "-" prompt). The codex answer file lies in the
 // private temporary folder, and the program runs with umask 077 so the file it writes is 0600.
+// Each run works in a fresh empty folder (0700, below the private temporary folder, removed
+// afterwards) with the programs' tools as tight as they go: none for claude, codex's read-only
+// sandbox.
 class CommandLineBackend : public LLMBackend
 {
 public:
@@ -35,7 +38,7 @@ public:
     QCoro::Task<QString> run(QString prompt, LLMTaskSelection selection,
                              CancellationToken cancellation = CancellationToken()) override;
 
-    // claude: -p --model M --output-format text [--effort W]
+    // claude: -p --model M --output-format text --tools "" --strict-mcp-config [--effort W]
     // codex:  exec --skip-git-repo-check --ephemeral --color never -s read-only -m M
     //         [-c model_reasoning_effort=W] -o outputPath -
     static Invocation invocation(LLMProviderKind provider, const QString &prompt,

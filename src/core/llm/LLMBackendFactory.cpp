@@ -1,6 +1,7 @@
 #include "core/llm/LLMBackendFactory.h"
 
 #include "core/llm/CommandLineBackend.h"
+#include "core/net/SecureEndpoint.h"
 #include "models/IntelligenceSettings.h"
 #include "models/LLMError.h"
 #include "storage/SecretsStore.h"
@@ -56,6 +57,14 @@ QUrl endpoint(LLMProviderKind provider, const QString &path, const IntelligenceS
     if (!url.isValid() || !isWebScheme(url.scheme()) || url.host().isEmpty())
         throw LLMError::providerNotAvailable(displayName(provider) + QStringLiteral(": ") + *baseURL
                                              + QStringLiteral(" ist keine gültige Endpoint-URL."));
+    // A key travels in the request's headers: never in the clear across a network.
+    if (secretsStore(provider) && !SecureEndpoint::isAllowed(url))
+        throw LLMError::providerNotAvailable(
+                displayName(provider) + QStringLiteral(": ")
+                + url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemovePath)
+                          .toString(QUrl::FullyEncoded)
+                + QStringLiteral(" ist unverschlüsselt — der API-Key wird nur über https gesendet "
+                                 "(http nur an diesen Rechner)."));
     return url;
 }
 

@@ -27,7 +27,8 @@ KeyReader keychainReader();
 
 // The provider's base URL trimmed and stripped of trailing slashes, "/" and `path` appended
 // ("chat/completions", "messages", "models?limit=1000"). Only an http or https URL with a host
-// is accepted, so a stored base URL cannot send prompts and keys to a file or another scheme.
+// is accepted, so a stored base URL cannot send prompts and keys to a file or another scheme; for
+// the providers that send a key, plain http only to this machine (SecureEndpoint).
 QUrl endpoint(LLMProviderKind provider, const QString &path, const IntelligenceSettings &settings);
 
 // None for the command-line providers and Ollama, without calling the reader. Otherwise the

@@ -96,9 +96,13 @@ QCoro::Task<QString> OpenAICompatibleBackend::run(QString prompt, LLMTaskSelecti
             LLMError::providerNotAvailable(QStringLiteral("Keine Internet-Verbindung — ")
                                            + providerName
                                            + QStringLiteral(" braucht Online-Zugriff.")),
-            LLMError::providerNotAvailable(providerName + QStringLiteral(" ist unter ")
-                                           + endpoint.toString(QUrl::FullyEncoded)
-                                           + QStringLiteral(" nicht erreichbar."))};
+            LLMError::providerNotAvailable(
+                    providerName
+                    + QStringLiteral(" ist unter ")
+                    // The error is shown and logged: no user name, password or query in it.
+                    + endpoint.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery
+                                        | QUrl::FullyEncoded)
+                    + QStringLiteral(" nicht erreichbar."))};
     // Named locals: g++ 12 corrupts memory with braced temporaries in a co_await expression.
     const QJsonObject body = requestBody(prompt, selection);
     const LLMHttpExchange::Reply reply = co_await LLMHttpExchange::post(

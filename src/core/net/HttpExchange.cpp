@@ -1,5 +1,6 @@
 #include "core/net/HttpExchange.h"
 
+#include "core/net/AnswerSizeLimit.h"
 #include "core/net/KeyedRedirectPolicy.h"
 
 #include <QNetworkAccessManager>
@@ -23,9 +24,12 @@ bool HttpExchange::isUnreachable(QNetworkReply::NetworkError error)
     }
 }
 
-QCoro::Task<HttpExchange::Outcome> HttpExchange::send(
-        QNetworkAccessManager &network, QNetworkRequest request, QByteArray verb, QByteArray body,
-        std::chrono::milliseconds timeout, CancellationToken cancellation, Redirects redirects)
+QCoro::Task<HttpExchange::Outcome> HttpExchange::send(QNetworkAccessManager &network,
+                                                      QNetworkRequest request, QByteArray verb,
+                                                      QByteArray body,
+                                                      std::chrono::milliseconds timeout,
+                                                      CancellationToken cancellation,
+                                                      qint64 answerLimit, Redirects redirects)
 {
     if (redirects == Redirects::sameOrigin)
         KeyedRedirectPolicy::prepare(request);
@@ -52,11 +56,18 @@ QCoro::Task<HttpExchange::Outcome> HttpExchange::send(
             reply->abort();
     });
     watch.start(std::chrono::milliseconds(50));
+    const auto *limit = new AnswerSizeLimit(reply.get(), answerLimit);
     if (!reply->isFinished())
         co_await qCoro(reply.get()).waitForFinished();
     deadline.stop();
     watch.stop();
 
+    if (limit->exceeded() && !outcome.timedOut) {
+        outcome.tooLarge = true;
+        outcome.error = QNetworkReply::OperationCanceledError;
+        outcome.errorText = AnswerSizeLimit::errorText(answerLimit);
+        co_return outcome;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && !outcome.timedOut)
         outcome.status = status.toInt();

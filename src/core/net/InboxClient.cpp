@@ -1,5 +1,8 @@
 #include "core/net/InboxClient.h"
 
+#include "core/net/AnswerSizeLimit.h"
+#include "core/net/HttpExchange.h"
+
 #include "models/IntegrationSettings.h"
 #include "support/JSONFile.h"
 #include "support/Logging.h"
@@ -130,6 +133,8 @@ bool InboxClient::post(const TranscriptionEntry &entry, const std::optional<QStr
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply> reply(network.post(request, body.value()));
+    // The answer is never read, only its status; a server that keeps sending is cut off.
+    const auto *limit = new AnswerSizeLimit(reply.get(), HttpExchange::jsonAnswerLimit);
 
     QEventLoop loop;
     bool timedOut = false;
@@ -147,10 +152,13 @@ bool InboxClient::post(const TranscriptionEntry &entry, const std::optional<QStr
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut || !status.isValid()) {
-        const QString reason = timedOut
-                ? QStringLiteral("Zeitüberschreitung nach %1 s").arg(requestTimeout.count() / 1000)
-                : reply->errorString();
+    if (timedOut || limit->exceeded() || !status.isValid()) {
+        QString reason = reply->errorString();
+        if (timedOut)
+            reason = QStringLiteral("Zeitüberschreitung nach %1 s")
+                             .arg(requestTimeout.count() / 1000);
+        else if (limit->exceeded())
+            reason = AnswerSizeLimit::errorText(HttpExchange::jsonAnswerLimit);
         Log::info(lcInbox, QStringLiteral("send failed: ") + reason);
         return false;
     }

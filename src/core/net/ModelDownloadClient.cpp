@@ -2,13 +2,16 @@
 
 #include "core/net/ModelDownloadError.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUuid>
 
@@ -91,6 +94,25 @@ ModelDownloadError networkFailure(const QNetworkReply &reply)
 }
 
 } // namespace
+
+int ModelDownloadClient::removeStalePartials(const QString &folder,
+                                             std::chrono::seconds untouchedFor)
+{
+    static const QRegularExpression partialName(QRegularExpression::anchoredPattern(
+            QStringLiteral(".+\\.[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"
+                           "\\.partial")));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-untouchedFor.count());
+    int removed = 0;
+    QDirIterator entries(folder, {QStringLiteral("*.partial")}, QDir::Files | QDir::NoSymLinks,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo file(entries.next());
+        if (partialName.match(file.fileName()).hasMatch() && file.lastModified() < before
+            && QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
+}
 
 QString ModelDownloadClient::partialPathFor(const QString &targetPath)
 {

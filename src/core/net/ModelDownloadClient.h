@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
 
 // Fetches one model file with a plain GET and writes it to a given path.
@@ -42,4 +43,13 @@ public:
 
     // A fresh partial path for the target: the target's path, ".", an upper-case UUID, ".partial".
     static QString partialPathFor(const QString &targetPath);
+
+    // A partial file untouched for this long belongs to no running download.
+    static constexpr std::chrono::minutes stalePartialAge{15};
+
+    // Removes partial files named that way (the model converter names its own alike) that a crash
+    // left anywhere below the folder, once untouched for `untouchedFor`. Blocks; gives the number
+    // removed. Symbolic links are not followed.
+    static int removeStalePartials(const QString &folder,
+                                   std::chrono::seconds untouchedFor = stalePartialAge);
 };

@@ -1,6 +1,7 @@
 #include "core/stt/GroqSTTBackend.h"
 
-#include "core/net/KeyedRedirectPolicy.h"
+#include "core/net/HttpExchange.h"
+
 #include "models/STTError.h"
 #include "models/SpeechSettings.h"
 #include "storage/SecretsStore.h"
@@ -17,11 +18,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcoronetworkreply.h>
 
 namespace {
-
-constexpr int requestTimeoutMs = 60 * 1000;
 
 bool hasControlCharacter(const QString &text)
 {
@@ -109,9 +107,11 @@ GroqSTTBackend::LanguageProvider GroqSTTBackend::settingsLanguageProvider(Speech
 }
 
 GroqSTTBackend::GroqSTTBackend(QNetworkAccessManager *network, QUrl endpoint, QString model,
-                               KeyProvider apiKeyProvider, LanguageProvider languageProvider)
+                               KeyProvider apiKeyProvider, LanguageProvider languageProvider,
+                               std::chrono::milliseconds requestDeadline)
     : m_network(network), m_endpoint(std::move(endpoint)), m_model(std::move(model)),
-      m_apiKeyProvider(std::move(apiKeyProvider)), m_languageProvider(std::move(languageProvider))
+      m_apiKeyProvider(std::move(apiKeyProvider)), m_languageProvider(std::move(languageProvider)),
+      m_requestDeadline(requestDeadline)
 {
     if (!m_network) {
         m_ownNetwork = std::make_unique<QNetworkAccessManager>();
@@ -147,11 +147,18 @@ QByteArray GroqSTTBackend::multipartBody(const QByteArray &boundary, const QByte
 QCoro::Task<QString> GroqSTTBackend::transcribe(QString wavPath)
 {
     std::optional<QString> key;
+    std::optional<QString> locked;
     try {
         key = co_await m_apiKeyProvider();
+    } catch (const SecretsStoreError &error) {
+        if (error.errorCase() == SecretsStoreError::Case::Locked)
+            locked = error.userText();
     } catch (...) {
         key.reset();
     }
+    // A key in a locked keyring is not a missing one: say what the user has to do.
+    if (locked)
+        throw STTError::cloudTranscriptionFailed(*locked);
     if (!key || key->isEmpty())
         throw STTError::cloudTranscriptionFailed(Lni(QStringLiteral("error.stt.cloudnokey")));
     // A line break would end the header early and smuggle in headers of its own: never sent.
@@ -165,32 +172,30 @@ QCoro::Task<QString> GroqSTTBackend::transcribe(QString wavPath)
     const QByteArray boundary =
             "vexlo-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
     QNetworkRequest request(m_endpoint);
-    request.setTransferTimeout(requestTimeoutMs);
+    request.setTransferTimeout(int(std::chrono::milliseconds(inactivityTimeout).count()));
     request.setRawHeader("Authorization", "Bearer " + key->toUtf8());
     request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
     const QByteArray body =
             multipartBody(boundary, file.bytes, QFileInfo(wavPath).fileName(), m_model,
                           m_languageProvider ? m_languageProvider() : std::nullopt);
 
-    KeyedRedirectPolicy::prepare(request);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-            m_network->post(request, body), [](QNetworkReply *reply) { reply->deleteLater(); });
-    const KeyedRedirectPolicy redirects(*reply);
-    co_await qCoro(reply.get()).waitForFinished();
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        if (reply->error() != QNetworkReply::NoError)
-            throw STTError::cloudTranscriptionFailed(reply->errorString());
-    } else if (status.toInt() < 200 || status.toInt() > 299) {
+    // The transfer time-out ends a silent server; the deadline also ends one that trickles.
+    const HttpExchange::Outcome outcome = co_await HttpExchange::send(
+            *m_network, request, QByteArrayLiteral("POST"), body, m_requestDeadline);
+    if (outcome.timedOut)
+        throw STTError::timeout();
+    if (!outcome.status) {
+        if (outcome.error != QNetworkReply::NoError)
+            throw STTError::cloudTranscriptionFailed(outcome.errorText);
+    } else if (*outcome.status < 200 || *outcome.status > 299) {
         throw STTError::cloudTranscriptionFailed(
-                Lni(QStringLiteral("error.stt.cloudstatus"), status.toInt()));
-    } else if (reply->error() != QNetworkReply::NoError) {
+                Lni(QStringLiteral("error.stt.cloudstatus"), *outcome.status));
+    } else if (outcome.error != QNetworkReply::NoError) {
         // A status of success whose body broke off on the way.
-        throw STTError::cloudTranscriptionFailed(reply->errorString());
+        throw STTError::cloudTranscriptionFailed(outcome.errorText);
     }
 
-    co_return transcript(reply->readAll());
+    co_return transcript(outcome.body);
 }
 
 QString GroqSTTBackend::transcript(const QByteArray &body)

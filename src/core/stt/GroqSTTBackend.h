@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,9 +32,15 @@ public:
     // The "language" setting: "de" when missing, none when it is the empty text, else as stored.
     static LanguageProvider settingsLanguageProvider(SpeechSettings settings);
 
+    // A server silent this long fails the request …
+    static constexpr std::chrono::seconds inactivityTimeout{60};
+    // … and one that keeps sending a little fails it after this long in all.
+    static constexpr std::chrono::minutes defaultRequestDeadline{5};
+
     // network: the client that sends the request; null gives the backend a client of its own.
     GroqSTTBackend(QNetworkAccessManager *network, QUrl endpoint, QString model,
-                   KeyProvider apiKeyProvider, LanguageProvider languageProvider);
+                   KeyProvider apiKeyProvider, LanguageProvider languageProvider,
+                   std::chrono::milliseconds requestDeadline = defaultRequestDeadline);
     ~GroqSTTBackend() override;
 
     QCoro::Task<QString> transcribe(QString wavPath) override;
@@ -58,4 +65,5 @@ private:
     QString m_model;
     KeyProvider m_apiKeyProvider;
     LanguageProvider m_languageProvider;
+    std::chrono::milliseconds m_requestDeadline;
 };

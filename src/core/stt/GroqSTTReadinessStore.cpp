@@ -2,8 +2,13 @@
 
 #include "storage/SecretsStore.h"
 #include "support/Localization.h"
+#include "support/Logging.h"
 
 #include <QPointer>
+
+namespace {
+Q_LOGGING_CATEGORY(lcGroq, "Vexlo.groq")
+}
 
 GroqSTTReadinessStore::KeyProvider GroqSTTReadinessStore::defaultKeyProvider()
 {
@@ -27,20 +32,31 @@ QCoro::Task<> GroqSTTReadinessStore::refresh()
     const quint64 check = ++m_checks;
     const KeyProvider provider = m_apiKeyProvider;
     bool hasKey = false;
+    std::optional<QString> locked;
     try {
         hasKey = co_await provider();
+    } catch (const SecretsStoreError &error) {
+        if (error.errorCase() == SecretsStoreError::Case::Locked)
+            locked = error.userText();
     } catch (...) {
         hasKey = false;
     }
     if (self && check == self->m_checks)
-        self->setHasKey(hasKey);
+        self->setAnswer(hasKey, locked);
 }
 
-void GroqSTTReadinessStore::setHasKey(bool hasKey)
+void GroqSTTReadinessStore::setAnswer(bool hasKey, std::optional<QString> lockedKeyring)
 {
-    if (m_hasKey == hasKey)
+    if (m_hasKey == hasKey && m_lockedKeyring == lockedKeyring)
         return;
+    if (lockedKeyring)
+        Log::warning(lcGroq, QStringLiteral("key check: ") + *lockedKeyring);
+    else if (m_lockedKeyring)
+        Log::info(lcGroq,
+                  hasKey ? QStringLiteral("key check: keyring unlocked, key found")
+                         : QStringLiteral("key check: keyring unlocked, no key stored"));
     m_hasKey = hasKey;
+    m_lockedKeyring = std::move(lockedKeyring);
     readinessMayHaveChanged();
 }
 
@@ -50,6 +66,9 @@ ModelReadiness GroqSTTReadinessStore::modelReadiness() const
         return ModelReadiness(ModelReadinessStatus::ready(),
                               L(QStringLiteral("settings.stt.groq.ready")),
                               L(QStringLiteral("settings.stt.groq.ready.detail")));
+    if (m_lockedKeyring)
+        return ModelReadiness(ModelReadinessStatus::failed(*m_lockedKeyring), *m_lockedKeyring,
+                              L(QStringLiteral("settings.stt.groq.locked.detail")));
     const QString noKey = L(QStringLiteral("settings.stt.groq.nokey"));
     return ModelReadiness(ModelReadinessStatus::failed(noKey), noKey,
                           L(QStringLiteral("settings.stt.groq.nokey.detail")));

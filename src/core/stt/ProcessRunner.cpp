@@ -70,6 +70,8 @@ QCoro::Task<ProcessRunner::Result> ProcessRunner::run(QString executablePath, QS
     process.setProcessChannelMode(QProcess::SeparateChannels);
     if (!options.standardInput)
         process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (options.workingDirectory)
+        process.setWorkingDirectory(*options.workingDirectory);
     // Runs in the child between fork and exec: its own group, so a timeout can end its helpers too.
     const bool privateFiles = options.privateFiles;
     process.setChildProcessModifier([privateFiles] {

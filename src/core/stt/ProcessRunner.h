@@ -19,11 +19,13 @@ struct ProcessRunOptions
     std::optional<QByteArray> standardInput;
     // The child creates its files with mode 0600 (umask 077).
     bool privateFiles = false;
+    // The child's working folder; none: ours.
+    std::optional<QString> workingDirectory;
 };
 
 // Runs one external program to completion under a time limit and hands back its exit status and
 // both output streams as text. No shell and no search path are involved; the child inherits the
-// environment, working folder and (unless the options give it one) standard input, only its
+// environment and (unless the options give others) working folder and standard input, only its
 // standard output and standard error are captured. The runner keeps no state, so any number of runs may be under way at once; a run
 // needs the event loop of the thread it runs on and never blocks it.
 //

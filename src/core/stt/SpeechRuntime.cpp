@@ -59,6 +59,13 @@ ModelReadiness SpeechRuntime::selectedReadiness() const
     return m_parakeetModelStore->readiness();
 }
 
+std::optional<QString> SpeechRuntime::selectedBlocker() const
+{
+    if (m_settings.selectedSTTProvider() != STTProvider::groqWhisper)
+        return std::nullopt;
+    return m_groqSTTReadinessStore->lockedKeyring();
+}
+
 QCoro::Task<> SpeechRuntime::prepare(STTProvider provider)
 {
     switch (provider) {

@@ -60,6 +60,9 @@ public:
     // The readiness of the recogniser "stt_provider" chooses (Parakeet for a missing or unknown
     // value).
     ModelReadiness selectedReadiness() const;
+    // What keeps the selected recogniser from working that needs the user, not time: the cloud
+    // key in a locked keyring. None otherwise.
+    std::optional<QString> selectedBlocker() const;
 
     // Starts whatever makes the recogniser usable and returns without waiting for downloads or
     // loads; failures show as the stores' readiness.

@@ -33,6 +33,7 @@ const QString getSelectionMethod = QStringLiteral("GetSelection");
 const QString caretOffsetProperty = QStringLiteral("CaretOffset");
 const QString setTextContentsMethod = QStringLiteral("SetTextContents");
 const QString setCaretOffsetMethod = QStringLiteral("SetCaretOffset");
+const QString getRoleMethod = QStringLiteral("GetRole");
 
 // Builds call arguments without a std::initializer_list, which g++ 12 mishandles inside co_await.
 template<typename... Values>
@@ -183,6 +184,24 @@ QCoro::Task<std::optional<AtspiObject>> AtspiClient::focusedElement(qint32 proce
 {
     if (processId <= 0)
         co_return std::nullopt;
+    if (m_lastFocused && m_lastFocusedProcess == processId) {
+        const AtspiObject last = *m_lastFocused;
+        const std::optional<quint64> lastStates = co_await states(last);
+        if (lastStates && hasState(*lastStates, ATSPI_STATE_FOCUSED)
+            && !hasState(*lastStates, ATSPI_STATE_DEFUNCT))
+            co_return last;
+    }
+    m_lastFocused.reset();
+    std::optional<AtspiObject> found = co_await searchApplications(processId);
+    if (found) {
+        m_lastFocusedProcess = processId;
+        m_lastFocused = found;
+    }
+    co_return found;
+}
+
+QCoro::Task<std::optional<AtspiObject>> AtspiClient::searchApplications(qint32 processId)
+{
     QElapsedTimer started;
     started.start();
     // Named rather than braced inside co_await: g++ 12 destroys such temporaries twice.
@@ -247,29 +266,46 @@ QCoro::Task<std::optional<AtspiObject>> AtspiClient::searchFocused(AtspiObject a
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> AtspiClient::replaceSelection(AtspiObject element, QString text)
+QCoro::Task<FocusedRole> AtspiClient::role(AtspiObject element)
 {
+    const Reply reply = co_await call(element, accessibleInterface, getRoleMethod);
+    if (!reply.ok || reply.arguments.isEmpty())
+        co_return FocusedRole::unknown;
+    switch (reply.arguments.constFirst().toUInt()) {
+    case ATSPI_ROLE_PASSWORD_TEXT:
+        co_return FocusedRole::password;
+    case ATSPI_ROLE_TERMINAL:
+        co_return FocusedRole::terminal;
+    default:
+        co_return FocusedRole::other;
+    }
+}
+
+QCoro::Task<AccessibleWrite> AtspiClient::replaceSelection(AtspiObject element, QString text,
+                                                           std::function<bool()> mayWrite)
+{
+    const AccessibleWrite refused = AccessibleWrite::refused;
     const Reply interfaces = co_await call(element, accessibleInterface, getInterfacesMethod);
     if (!interfaces.ok || interfaces.arguments.isEmpty())
-        co_return false;
+        co_return refused;
     const QStringList names = interfaces.arguments.constFirst().toStringList();
     if (!names.contains(textInterface) || !names.contains(editableTextInterface))
-        co_return false;
+        co_return refused;
     const std::optional<quint64> elementStates = co_await states(element);
     if (!elementStates || !hasState(*elementStates, ATSPI_STATE_EDITABLE))
-        co_return false;
+        co_return refused;
 
     const Reply content = co_await call(element, textInterface, getTextMethod, argumentList(0, -1));
     if (!content.ok || content.arguments.isEmpty())
-        co_return false;
+        co_return refused;
     const QString value = content.arguments.constFirst().toString();
     const std::optional<QVariant> characterCount =
             co_await property(element, textInterface, characterCountProperty);
     if (!characterCount)
-        co_return false;
+        co_return refused;
     const std::optional<OffsetUnit> unit = offsetUnit(value, characterCount->toInt());
     if (!unit)
-        co_return false;
+        co_return refused;
 
     int start = -1;
     int end = -1;
@@ -279,14 +315,14 @@ QCoro::Task<bool> AtspiClient::replaceSelection(AtspiObject element, QString tex
         const Reply selection =
                 co_await call(element, textInterface, getSelectionMethod, argumentList(0));
         if (!selection.ok || selection.arguments.size() < 2)
-            co_return false;
+            co_return refused;
         start = selection.arguments.at(0).toInt();
         end = selection.arguments.at(1).toInt();
     } else {
         const std::optional<QVariant> caret =
                 co_await property(element, textInterface, caretOffsetProperty);
         if (!caret)
-            co_return false;
+            co_return refused;
         start = end = caret->toInt();
     }
     if (start > end)
@@ -294,20 +330,26 @@ QCoro::Task<bool> AtspiClient::replaceSelection(AtspiObject element, QString tex
     const std::optional<qsizetype> from = toUtf16(value, start, *unit);
     const std::optional<qsizetype> to = toUtf16(value, end, *unit);
     if (!from || !to)
-        co_return false;
+        co_return refused;
 
     const TextRange range{*from, *to - *from};
     const std::optional<QString> replaced = TextInjector::replacingText(value, range, text);
     if (!replaced)
-        co_return false;
+        co_return refused;
+    // The reads above may have taken a while; the window in front may be another by now.
+    if (mayWrite && !mayWrite())
+        co_return AccessibleWrite::targetLeft;
     const Reply written = co_await call(element, editableTextInterface, setTextContentsMethod,
                                         argumentList(*replaced));
-    if (!written.ok || written.arguments.isEmpty() || !written.arguments.constFirst().toBool())
-        co_return false;
+    // A write that got no answer in time is still queued in the application, which applies it
+    // when it gets to it (and the caret after it): pasting as well would put the text in twice.
+    if (!written.timedOut
+        && (!written.ok || written.arguments.isEmpty() || !written.arguments.constFirst().toBool()))
+        co_return refused;
     // The caret goes after the inserted text; a field that refuses keeps its own caret.
     const int caret = fromUtf16(*replaced, range.location + text.size(), *unit);
     co_await call(element, textInterface, setCaretOffsetMethod, argumentList(caret));
-    co_return true;
+    co_return AccessibleWrite::written;
 }
 
 QCoro::Task<std::optional<QString>> AtspiClient::selectedText(AtspiObject element)

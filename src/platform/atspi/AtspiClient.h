@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/desktop/FocusedInputHost.h"
+
 #include <QCoro/QCoroTask>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 // One accessible object: a bus name on the accessibility bus and an object path.
@@ -32,13 +35,18 @@ public:
 
     static AtspiClient &shared();
 
-    // The element with the keyboard focus in the application of that process.
+    // The element with the keyboard focus in the application of that process. The one found last
+    // is asked first: while it still has the focus no search is needed.
     QCoro::Task<std::optional<AtspiObject>> focusedElement(qint32 processId);
     // Replaces the element's selection (or inserts at its caret) with the text and puts the caret
-    // after it. False when the element is not editable text or refuses the change.
-    QCoro::Task<bool> replaceSelection(AtspiObject element, QString text);
+    // after it. Refused when the element is not editable text or refuses the change; nothing is
+    // written unless `mayWrite`, asked right before the write, agrees.
+    QCoro::Task<AccessibleWrite> replaceSelection(AtspiObject element, QString text,
+                                                  std::function<bool()> mayWrite);
     // The element's selected text; none when nothing is selected.
     QCoro::Task<std::optional<QString>> selectedText(AtspiObject element);
+    // Password text, terminal or anything else; unknown when the element does not answer.
+    QCoro::Task<FocusedRole> role(AtspiObject element);
 
 private:
     struct Reply
@@ -56,8 +64,11 @@ private:
     QCoro::Task<std::optional<QList<AtspiObject>>> children(AtspiObject object,
                                                             bool *timedOut = nullptr);
     QCoro::Task<std::optional<quint64>> states(AtspiObject object, bool *timedOut = nullptr);
+    QCoro::Task<std::optional<AtspiObject>> searchApplications(qint32 processId);
     QCoro::Task<std::optional<AtspiObject>> searchFocused(AtspiObject application,
                                                           QElapsedTimer started);
 
     std::optional<QDBusConnection> m_connection;
+    qint32 m_lastFocusedProcess = -1;
+    std::optional<AtspiObject> m_lastFocused;
 };

@@ -1,10 +1,11 @@
 #include "platform/atspi/AtspiFocusedInputHost.h"
 
-#include "core/desktop/ClaudeCodeDetector.h"
+#include "core/desktop/TextInjector.h"
 #include "platform/atspi/AccessibilityBus.h"
 #include "platform/atspi/AtspiClient.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/ClipboardChangeCounter.h"
+#include "platform/x11/ClipboardFetchMonitor.h"
 #include "platform/x11/XTestKeyboard.h"
 
 #include <QClipboard>
@@ -26,7 +27,9 @@ AtspiFocusedInputHost::AtspiFocusedInputHost(
         std::shared_ptr<const ActiveApplicationReading> activeApp)
     : m_activeApp(std::move(activeApp)), m_clipboard(QGuiApplication::clipboard())
 {
-    ClipboardChangeCounter::shared(); // counting starts now
+    // Counting starts now.
+    ClipboardChangeCounter::shared();
+    ClipboardFetchMonitor::shared();
 }
 
 bool AtspiFocusedInputHost::accessibilityPromptRequested()
@@ -44,6 +47,12 @@ std::optional<QString> AtspiFocusedInputHost::frontmostBundleIdentifier() const
     return m_activeApp->current().bundleIdentifier;
 }
 
+FrontWindow AtspiFocusedInputHost::frontWindow() const
+{
+    const ActiveApplicationSnapshot snapshot = m_activeApp->current();
+    return {snapshot.windowIdentifier, snapshot.processIdentifier};
+}
+
 void AtspiFocusedInputHost::requestAccessibilityPromptOnce()
 {
     if (promptRequested.exchange(true))
@@ -51,25 +60,40 @@ void AtspiFocusedInputHost::requestAccessibilityPromptOnce()
     AccessibilityBus::enable();
 }
 
-QCoro::Task<bool> AtspiFocusedInputHost::injectViaAccessibility(QString text)
+QCoro::Task<FocusedRole> AtspiFocusedInputHost::focusedRole()
 {
+    if (!isAccessibilityTrusted())
+        co_return FocusedRole::unknown;
     const qint32 processId = m_activeApp->current().processIdentifier;
     const std::optional<AtspiObject> element =
             co_await AtspiClient::shared().focusedElement(processId);
     if (!element)
-        co_return false;
-    co_return co_await AtspiClient::shared().replaceSelection(*element, text);
+        co_return FocusedRole::unknown;
+    co_return co_await AtspiClient::shared().role(*element);
 }
 
-QCoro::Task<bool> AtspiFocusedInputHost::replaceSelectedTextViaAccessibility(QString text)
+QCoro::Task<AccessibleWrite> AtspiFocusedInputHost::injectViaAccessibility(QString text,
+                                                                           FrontWindow target)
+{
+    const std::optional<AtspiObject> element =
+            co_await AtspiClient::shared().focusedElement(target.processId);
+    if (!element)
+        co_return AccessibleWrite::refused;
+    const auto stillInFront = [this, target] { return frontWindow() == target; };
+    co_return co_await AtspiClient::shared().replaceSelection(*element, text, stillInFront);
+}
+
+QCoro::Task<AccessibleWrite> AtspiFocusedInputHost::replaceSelectedTextViaAccessibility(
+        QString text, FrontWindow target)
 {
     if (!isAccessibilityTrusted())
-        co_return false;
-    co_return co_await injectViaAccessibility(text);
+        co_return AccessibleWrite::refused;
+    co_return co_await injectViaAccessibility(text, target);
 }
 
 QCoro::Task<std::optional<QString>> AtspiFocusedInputHost::selectedText()
 {
+    FocusedRole role = FocusedRole::unknown;
     if (isAccessibilityTrusted()) {
         const qint32 processId = m_activeApp->current().processIdentifier;
         if (const std::optional<AtspiObject> element =
@@ -77,12 +101,13 @@ QCoro::Task<std::optional<QString>> AtspiFocusedInputHost::selectedText()
             if (std::optional<QString> selected =
                         co_await AtspiClient::shared().selectedText(*element))
                 co_return selected;
+            role = co_await AtspiClient::shared().role(*element);
         }
     }
-    co_return co_await copySelectionViaClipboard();
+    co_return co_await copySelectionViaClipboard(role);
 }
 
-QCoro::Task<std::optional<QString>> AtspiFocusedInputHost::copySelectionViaClipboard()
+QCoro::Task<std::optional<QString>> AtspiFocusedInputHost::copySelectionViaClipboard(FocusedRole role)
 {
     const ClipboardContents saved = Clipboard::contents(m_clipboard);
     // Emptied by owning it with nothing: giving it up (clear()) would be reported back to us later
@@ -90,8 +115,11 @@ QCoro::Task<std::optional<QString>> AtspiFocusedInputHost::copySelectionViaClipb
     m_clipboard->setMimeData(new QMimeData, QClipboard::Clipboard);
     const ClipboardChangeCounter &counter = ClipboardChangeCounter::shared();
     const quint64 changeCount = counter.count();
-    XTestKeyboard::send(isTerminalInFront() ? XTestKeyboard::Shortcut::terminalCopy
-                                            : XTestKeyboard::Shortcut::copy);
+    // In a terminal Ctrl+C interrupts the job in front instead of copying.
+    const bool terminal = TextInjector::mayBeTerminal(
+            m_activeApp->current().bundleIdentifier.value_or(QString()), role);
+    XTestKeyboard::send(terminal ? XTestKeyboard::Shortcut::terminalCopy
+                                 : XTestKeyboard::Shortcut::copy);
 
     // The copy arrives as a clipboard change through the event loop, which runs while we wait.
     QElapsedTimer waited;
@@ -106,7 +134,6 @@ QCoro::Task<std::optional<QString>> AtspiFocusedInputHost::copySelectionViaClipb
         co_return std::nullopt;
     co_return copied;
 }
-
 ClipboardContents AtspiFocusedInputHost::clipboardContents() const
 {
     return Clipboard::contents(m_clipboard);
@@ -117,15 +144,33 @@ void AtspiFocusedInputHost::writeConcealed(const QString &text)
     Clipboard::writeConcealed(text, m_clipboard);
 }
 
-void AtspiFocusedInputHost::sendPasteKeystroke()
+void AtspiFocusedInputHost::sendPasteKeystroke(bool terminal)
 {
-    XTestKeyboard::send(isTerminalInFront() ? XTestKeyboard::Shortcut::terminalPaste
-                                            : XTestKeyboard::Shortcut::paste);
+    XTestKeyboard::send(terminal ? XTestKeyboard::Shortcut::terminalPaste
+                                 : XTestKeyboard::Shortcut::paste);
 }
 
 quint64 AtspiFocusedInputHost::clipboardChangeCount() const
 {
     return ClipboardChangeCounter::shared().count();
+}
+
+quint64 AtspiFocusedInputHost::clipboardFetchCount() const
+{
+    return ClipboardFetchMonitor::shared().count();
+}
+
+QCoro::Task<> AtspiFocusedInputHost::clipboardFetched(quint64 since,
+                                                      std::chrono::milliseconds atMost)
+{
+    const ClipboardFetchMonitor &monitor = ClipboardFetchMonitor::shared();
+    QElapsedTimer waited;
+    waited.start();
+    while (!waited.hasExpired(atMost.count())) {
+        if (monitor.count() > since && monitor.sinceLastFetch().value_or(0) >= fetchSettleMs)
+            co_return;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(copyPollMs));
+    }
 }
 
 void AtspiFocusedInputHost::restoreClipboard(const ClipboardContents &saved,
@@ -134,10 +179,4 @@ void AtspiFocusedInputHost::restoreClipboard(const ClipboardContents &saved,
     if (ClipboardChangeCounter::shared().count() != ifChangeCountEquals)
         return;
     Clipboard::write(saved, m_clipboard);
-}
-
-bool AtspiFocusedInputHost::isTerminalInFront() const
-{
-    const std::optional<QString> bundle = m_activeApp->current().bundleIdentifier;
-    return bundle && ClaudeCodeDetector::terminalBundleIDs().contains(*bundle);
 }

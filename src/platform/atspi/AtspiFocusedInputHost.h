@@ -8,13 +8,16 @@
 class QClipboard;
 
 // The desktop side of TextInjector on Linux: the focused field through AT-SPI, the clipboard
-// through Qt (marked for clipboard managers, with a change counter of our own) and paste and copy
-// keys through XTest, Ctrl+Shift+V / Ctrl+Shift+C in terminals. Lives on the main thread.
+// through Qt (marked for clipboard managers, with counters of our own for its changes and for
+// other applications' requests) and paste and copy keys through XTest, Ctrl+Shift+V /
+// Ctrl+Shift+C in terminals. Lives on the main thread.
 class AtspiFocusedInputHost : public FocusedInputHost
 {
 public:
     static constexpr int copyWaitMs = 200;
     static constexpr int copyPollMs = 20;
+    // After a paste target's last request for the text, how long it may still ask for more.
+    static constexpr int fetchSettleMs = 200;
 
     explicit AtspiFocusedInputHost(std::shared_ptr<const ActiveApplicationReading> activeApp);
 
@@ -23,19 +26,23 @@ public:
 
     bool isAccessibilityTrusted() const override;
     std::optional<QString> frontmostBundleIdentifier() const override;
+    FrontWindow frontWindow() const override;
     void requestAccessibilityPromptOnce() override;
-    QCoro::Task<bool> injectViaAccessibility(QString text) override;
-    QCoro::Task<bool> replaceSelectedTextViaAccessibility(QString text) override;
+    QCoro::Task<FocusedRole> focusedRole() override;
+    QCoro::Task<AccessibleWrite> injectViaAccessibility(QString text, FrontWindow target) override;
+    QCoro::Task<AccessibleWrite> replaceSelectedTextViaAccessibility(QString text,
+                                                                     FrontWindow target) override;
     QCoro::Task<std::optional<QString>> selectedText() override;
     ClipboardContents clipboardContents() const override;
     void writeConcealed(const QString &text) override;
-    void sendPasteKeystroke() override;
+    void sendPasteKeystroke(bool terminal) override;
     quint64 clipboardChangeCount() const override;
+    quint64 clipboardFetchCount() const override;
+    QCoro::Task<> clipboardFetched(quint64 since, std::chrono::milliseconds atMost) override;
     void restoreClipboard(const ClipboardContents &saved, quint64 ifChangeCountEquals) override;
 
 private:
-    bool isTerminalInFront() const;
-    QCoro::Task<std::optional<QString>> copySelectionViaClipboard();
+    QCoro::Task<std::optional<QString>> copySelectionViaClipboard(FocusedRole role);
 
     std::shared_ptr<const ActiveApplicationReading> m_activeApp;
     QClipboard *m_clipboard;

@@ -2,41 +2,26 @@
 
 #include "support/StandardCompare.h"
 
-#include <QMediaDevices>
-
 #include <algorithm>
-
-QList<QAudioDevice> AudioInputDeviceProvider::allInputDevices()
-{
-    QList<QAudioDevice> devices;
-    for (const QAudioDevice &device : QMediaDevices::audioInputs()) {
-        if (device.mode() == QAudioDevice::Input && device.maximumChannelCount() > 0)
-            devices << device;
-    }
-    return devices;
-}
 
 QList<AudioInputDevice> AudioInputDeviceProvider::availableInputDevices()
 {
     QList<AudioInputDevice> devices;
-    for (const QAudioDevice &device : allInputDevices()) {
-        const QString uid = QString::fromUtf8(device.id());
-        if (uid.isEmpty())
-            continue;
-        const QString name = device.description();
-        devices << AudioInputDevice{uid, name.isEmpty() ? uid : name};
+    for (const SoundServerSource &source : SoundServer::shared().sources()) {
+        if (!source.name.isEmpty())
+            devices << AudioInputDevice{source.name, source.description};
     }
     return sortedByName(std::move(devices));
 }
 
-std::optional<QAudioDevice> AudioInputDeviceProvider::inputDevice(const QString &uid)
+std::optional<SoundServerSource> AudioInputDeviceProvider::inputDevice(const QString &uid)
 {
     const QString wanted = uid.trimmed();
     if (wanted.isEmpty())
         return std::nullopt;
-    for (const QAudioDevice &device : allInputDevices()) {
-        if (QString::fromUtf8(device.id()) == wanted)
-            return device;
+    for (const SoundServerSource &source : SoundServer::shared().sources()) {
+        if (source.name == wanted)
+            return source;
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAudioDevice>
+#include "platform/audio/SoundServer.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,8 +18,8 @@ struct AudioInputDevice
     friend bool operator==(const AudioInputDevice &, const AudioInputDevice &) = default;
 };
 
-// The sound server's input devices. Qt re-reads PulseAudio's list itself, so every call sees
-// the devices of that moment. Holds no state; callable from any thread.
+// The sound server's input devices. The server connection keeps its list up to date, so every
+// call sees the devices of that moment. Holds no state; callable from any thread.
 class AudioInputDeviceProvider
 {
 public:
@@ -28,10 +29,7 @@ public:
     // ignored, digit runs by value); equal names keep the server's order.
     static QList<AudioInputDevice> availableInputDevices();
     // The input device whose id equals `uid` trimmed of whitespace; none for an empty one.
-    static std::optional<QAudioDevice> inputDevice(const QString &uid);
+    static std::optional<SoundServerSource> inputDevice(const QString &uid);
 
     static QList<AudioInputDevice> sortedByName(QList<AudioInputDevice> devices);
-
-private:
-    static QList<QAudioDevice> allInputDevices();
 };

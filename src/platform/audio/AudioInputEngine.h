@@ -1,19 +1,19 @@
 #pragma once
 
 #include "core/audio/AudioBuffer.h"
+#include "platform/audio/SoundServer.h"
 #include "support/Result.h"
 
-#include <QAudioDevice>
-#include <QList>
 #include <QObject>
-#include <QThread>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
-class QAudioSource;
-class QIODevice;
-class QTimer;
+struct pa_stream;
+struct pa_time_event;
+struct timeval;
+struct pa_mainloop_api;
 
 // One tap buffer: interleaved 32-bit float frames in the input device's format.
 struct InputTapBuffer
@@ -23,36 +23,38 @@ struct InputTapBuffer
     quint32 frameLength = 0;
 };
 
-// The audio engine behind EngineAudioSource: one capture stream (QAudioSource) on an audio
-// thread of its own, with a tap that hands the input in buffers of a fixed frame count.
+// The audio engine behind EngineAudioSource: one recording stream of the sound server, in the
+// input source's own format, with a tap that hands the input on in buffers of a fixed frame
+// count. The tap runs on the sound server's thread.
 //
-// Qt 6.4 sends no device-change signal with PulseAudio, so the engine compares the list of input
-// devices at an interval from its first start on and reports a difference, or a stream that the
-// server ended, as configurationChanged(), emitted on the audio thread.
+// A source that comes or goes, a change of the default source, or a stream that the server ended
+// while the connection stays is reported as configurationChanged(); a connection that breaks
+// while the stream runs as serverLost(), after the tap got what had arrived. Both are emitted on
+// the sound server's thread.
 //
-// Every operation may be called from any thread; each runs on the audio thread and returns when
-// done there. The tap block runs on the audio thread.
+// Every operation may be called from any thread and returns when it is done.
 class AudioInputEngine : public QObject
 {
     Q_OBJECT
 public:
     using TapBlock = std::function<void(const InputTapBuffer &)>;
 
-    // Why the stream did not open: the sound system's error code and its description.
+    // Why the stream did not open: the sound server's error code and its description.
     struct StartError
     {
         int status = 0;
         QString description;
     };
 
-    explicit AudioInputEngine(int deviceCheckIntervalMilliseconds = 1000);
+    explicit AudioInputEngine(SoundServer &server = SoundServer::shared());
     ~AudioInputEngine() override;
 
-    // The device to capture from; the system's default input until one is set.
-    void setInputDevice(const QAudioDevice &device);
-    QAudioDevice inputDevice() const;
+    // The source to record from; the server's default input until one is set.
+    void setInputDevice(const SoundServerSource &device);
+    std::optional<SoundServerSource> inputDevice() const;
     // The device's own format (rate and channels); invalid when there is no device.
     AudioFormat inputFormat() const;
+    bool isServerReachable() const { return m_server.isConnected(); }
 
     void installTap(quint32 bufferFrames, TapBlock block);
     void removeTap();
@@ -61,38 +63,38 @@ public:
     void stop();
     // Drops the frames of a partly filled tap buffer.
     void reset();
-    // Hands what the stream has captured so far, a partly filled tap buffer included, to the tap.
+    // Hands the frames of a partly filled tap buffer to the tap.
     void flushTap();
     bool isRunning() const;
 
     // Emits configurationChanged() on the calling thread, as a change of the devices would.
     void postConfigurationChange();
 
-    QThread *audioThread() { return &m_thread; }
-
 Q_SIGNALS:
     void configurationChanged();
+    void serverLost();
 
 private:
-    void onAudioThread(const std::function<void()> &work) const;
-    void readCaptured();
-    void deliverTap(quint32 frames);
-    void stopStream();
-    void checkDevices();
-    static QList<QByteArray> deviceSnapshot();
+    static void streamStateCallback(pa_stream *stream, void *self);
+    static void readCallback(pa_stream *stream, size_t bytes, void *self);
+    static void changeTimerCallback(pa_mainloop_api *api, pa_time_event *event,
+                                    const struct timeval *time, void *self);
 
-    mutable QThread m_thread;
-    QObject *m_context = nullptr; // lives on the audio thread; everything below is used there
-    int m_deviceCheckInterval = 1000;
-    QAudioDevice m_device;
-    bool m_deviceSet = false;
+    void append(const char *data, size_t bytes);
+    void deliverTapLocked(quint32 frames);
+    void flushTapLocked();
+    void stopStreamLocked();
+    void scheduleConfigurationChangeLocked();
+    void onConnectionLost();
+
+    SoundServer &m_server;
+    // Everything below is used under the server's lock.
+    std::optional<SoundServerSource> m_device;
     TapBlock m_tap;
     quint32 m_tapFrames = 0;
     AudioFormat m_tapFormat;
     std::vector<float> m_tapSamples;
-    qint64 m_tapBytes = 0; // bytes of m_tapSamples filled
-    QAudioSource *m_stream = nullptr;
-    QIODevice *m_streamDevice = nullptr;
-    QTimer *m_deviceCheck = nullptr;
-    QList<QByteArray> m_devices;
+    std::size_t m_tapFilled = 0; // bytes of m_tapSamples filled
+    pa_stream *m_stream = nullptr;
+    pa_time_event *m_changeTimer = nullptr;
 };

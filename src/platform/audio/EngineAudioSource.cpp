@@ -7,14 +7,17 @@
 
 #include "BuildConfig.h"
 
-#include <QMediaDevices>
-
 namespace {
 Q_LOGGING_CATEGORY(lcAudio, "Vexlo.audio")
 
 std::shared_ptr<const Error> engineError(const QString &description)
 {
     return std::make_shared<TextError>(description);
+}
+
+QString soundServerUnreachable()
+{
+    return QStringLiteral("The sound server is not reachable.");
 }
 
 QString describe(const AudioSource::StartFailure &failure)
@@ -34,8 +37,9 @@ EngineAudioSource::EngineAudioSource(std::function<QString()> inputDeviceUIDProv
         m_makeEngine = [] { return std::make_shared<AudioInputEngine>(); };
     m_configurationQueue.setMaxThreadCount(1);
     m_configurationQueue.setObjectName(QStringLiteral(VEXLO_APPLICATION_ID ".audio.configuration"));
-    // Qt's sound-server connection is made on first use; make it here, on the main thread.
-    QMediaDevices::audioInputs();
+    // The connection to the sound server is made on first use: start it now, so that it is
+    // there by the first recording.
+    SoundServer::shared();
 }
 
 EngineAudioSource::~EngineAudioSource()
@@ -45,7 +49,8 @@ EngineAudioSource::~EngineAudioSource()
 }
 
 Status<AudioSource::StartFailure> EngineAudioSource::start(const AudioFormat &format,
-                                                           BufferHandler onBuffer)
+                                                           BufferHandler onBuffer,
+                                                           InterruptionHandler onInterrupted)
 {
     QMutexLocker engineLocker(&m_engineLock);
     stopLocked();
@@ -53,6 +58,7 @@ Status<AudioSource::StartFailure> EngineAudioSource::start(const AudioFormat &fo
         QMutexLocker stateLocker(&m_stateLock);
         m_targetFormat = format;
         m_onBuffer = std::move(onBuffer);
+        m_onInterrupted = std::move(onInterrupted);
     }
     std::shared_ptr<AudioInputEngine> engine = m_makeEngine();
     m_engine = engine;
@@ -61,6 +67,9 @@ Status<AudioSource::StartFailure> EngineAudioSource::start(const AudioFormat &fo
     m_configurationObserver = QObject::connect(
             engine.get(), &AudioInputEngine::configurationChanged, engine.get(),
             [this, weakEngine] { configurationChanged(weakEngine); }, Qt::DirectConnection);
+    m_serverObserver = QObject::connect(
+            engine.get(), &AudioInputEngine::serverLost, engine.get(), [this] { serverLost(); },
+            Qt::DirectConnection);
     m_rebuildingInputGraph = true;
 
     const Status<StartFailure> outcome = buildInputGraph(*engine, format);
@@ -94,11 +103,14 @@ void EngineAudioSource::stopLocked()
         QMutexLocker stateLocker(&m_stateLock);
         m_running = false;
         m_onBuffer = nullptr;
+        m_onInterrupted = nullptr;
         m_targetFormat = AudioFormat();
     }
-    if (m_configurationObserver) {
-        QObject::disconnect(m_configurationObserver);
-        m_configurationObserver = {};
+    for (QMetaObject::Connection *observer : {&m_configurationObserver, &m_serverObserver}) {
+        if (*observer) {
+            QObject::disconnect(*observer);
+            *observer = {};
+        }
     }
     if (m_engine) {
         m_engine->removeTap();
@@ -127,6 +139,12 @@ Status<AudioSource::StartFailure> EngineAudioSource::installInputTap(AudioInputE
                                                                      const AudioFormat &format)
 {
     engine.removeTap();
+    // Without the server no device can be found: say what is really missing.
+    if (!engine.isServerReachable()) {
+        Log::info(lcAudio,
+                  QStringLiteral("input graph not built: the sound server is not reachable"));
+        return Status<StartFailure>::failure(engineError(soundServerUnreachable()));
+    }
     if (Status<StartFailure> applied = applyConfiguredInputDevice(engine); !applied)
         return applied;
 
@@ -154,7 +172,7 @@ Status<AudioSource::StartFailure> EngineAudioSource::applyConfiguredInputDevice(
     m_deviceSelected = !uid.isEmpty();
     if (uid.isEmpty())
         return {}; // the engine records from the system's default input
-    const std::optional<QAudioDevice> device = AudioInputDeviceProvider::inputDevice(uid);
+    const std::optional<SoundServerSource> device = AudioInputDeviceProvider::inputDevice(uid);
     if (!device) {
         Log::info(lcAudio, QStringLiteral("selected input device unavailable: ") + uid);
         return Status<StartFailure>::failure(AudioError::inputDeviceUnavailable());
@@ -210,6 +228,20 @@ void EngineAudioSource::configurationChanged(const std::weak_ptr<AudioInputEngin
     });
 }
 
+void EngineAudioSource::serverLost()
+{
+    InterruptionHandler handler;
+    {
+        QMutexLocker stateLocker(&m_stateLock);
+        if (!m_running)
+            return; // a start or a rebuild under way reports the failure itself
+        m_running = false;
+        handler = m_onInterrupted;
+    }
+    if (handler)
+        handler(AudioError::soundServerLost());
+}
+
 void EngineAudioSource::restartAfterConfigurationChangeIfNeeded(
         const std::shared_ptr<AudioInputEngine> &engine)
 {
@@ -241,6 +273,9 @@ void EngineAudioSource::restartAfterConfigurationChangeIfNeeded(
         Log::info(lcAudio,
                   QStringLiteral("engine restart after CoreAudio configuration change failed: ")
                           + describe(outcome.error()));
+        // The server went away during the rebuild: no later change will come from it.
+        if (!engine->isServerReachable())
+            serverLost();
     }
     m_rebuildingInputGraph = false;
 }

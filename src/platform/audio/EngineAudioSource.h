@@ -21,6 +21,10 @@ class AudioFormatConverter;
 // rebuilt on a serial queue and the same handler keeps receiving buffers. A device id that names
 // no input device fails with AudioError::inputDeviceUnavailable; there is no fallback to the
 // default input.
+//
+// When the connection to the sound server breaks while it runs, the source stops delivering and
+// tells its owner through the interruption handler; nothing is rebuilt until the owner starts
+// it again, and by then the server connection may be back.
 class EngineAudioSource : public AudioSource
 {
 public:
@@ -32,7 +36,8 @@ public:
                                EngineFactory makeEngine = {});
     ~EngineAudioSource() override;
 
-    Status<StartFailure> start(const AudioFormat &format, BufferHandler onBuffer) override;
+    Status<StartFailure> start(const AudioFormat &format, BufferHandler onBuffer,
+                               InterruptionHandler onInterrupted = {}) override;
     // Hands the audio captured up to now to the handler first, then stops.
     void stop() override;
 
@@ -47,9 +52,10 @@ private:
     void deliver(const InputTapBuffer &tap, AudioFormatConverter &converter,
                  const AudioFormat &format);
     void configurationChanged(const std::weak_ptr<AudioInputEngine> &engine);
+    void serverLost();
     void restartAfterConfigurationChangeIfNeeded(const std::shared_ptr<AudioInputEngine> &engine);
 
-    QMutex m_stateLock; // guards m_running, m_targetFormat, m_onBuffer
+    QMutex m_stateLock; // guards m_running, m_targetFormat, m_onBuffer, m_onInterrupted
     QRecursiveMutex m_engineLock; // guards m_engine, m_configurationObserver, m_rebuildingInputGraph
     std::shared_ptr<AudioInputEngine> m_engine;
     EngineFactory m_makeEngine;
@@ -58,7 +64,9 @@ private:
     bool m_running = false;
     AudioFormat m_targetFormat;
     BufferHandler m_onBuffer;
+    InterruptionHandler m_onInterrupted;
     QMetaObject::Connection m_configurationObserver;
+    QMetaObject::Connection m_serverObserver;
     std::function<QString()> m_inputDeviceUIDProvider;
     bool m_deviceSelected = false; // the last graph was built for a configured device
 };

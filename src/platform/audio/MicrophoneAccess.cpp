@@ -1,40 +1,41 @@
 #include "platform/audio/MicrophoneAccess.h"
 
-#include <QAudioSource>
-#include <QCoro/QCoroTimer>
-#include <QElapsedTimer>
-#include <QMediaDevices>
+#include "platform/audio/AudioInputEngine.h"
+#include "platform/audio/SoundServer.h"
 
-#include <chrono>
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 
 namespace {
 
-constexpr int openWaitMs = 1000;
-constexpr std::chrono::milliseconds pollInterval{50};
+// The answer of the last connected server; while none is reachable the recording's own start
+// says why it fails, so the permission is not held against the user.
+std::atomic<PermissionStatus> lastAnswer = PermissionStatus::granted;
 
 } // namespace
 
 PermissionStatus MicrophoneAccess::status()
 {
-    return QMediaDevices::audioInputs().isEmpty() ? PermissionStatus::denied
-                                                  : PermissionStatus::granted;
+    SoundServer &server = SoundServer::shared();
+    if (server.isConnected())
+        lastAnswer =
+                server.sources().isEmpty() ? PermissionStatus::denied : PermissionStatus::granted;
+    return lastAnswer;
 }
 
 QCoro::Task<bool> MicrophoneAccess::request()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (device.isNull())
-        co_return false;
-    QAudioSource source(device, device.preferredFormat());
-    source.start();
-    // The server refuses at once or soon after; a source still open after the wait was accepted.
-    QElapsedTimer waited;
-    waited.start();
-    while (source.error() == QAudio::NoError && !waited.hasExpired(openWaitMs)
-           && source.state() != QAudio::ActiveState)
-        co_await QCoro::sleepFor(pollInterval);
-    const bool accepted =
-            source.error() == QAudio::NoError && source.state() != QAudio::StoppedState;
-    source.stop();
-    co_return accepted;
+    // Opening a stream waits for the server's answer: off the main thread.
+    QFuture<bool> opened = QtConcurrent::run([] {
+        AudioInputEngine engine;
+        if (!engine.inputDevice())
+            return false;
+        engine.installTap(1024, [](const InputTapBuffer &) {});
+        const bool accepted = bool(engine.start());
+        engine.stop();
+        return accepted;
+    });
+    co_return co_await opened;
 }

@@ -121,6 +121,7 @@ ActiveApplicationSnapshot WorkspaceActiveApplication::current() const
     const xcb_window_t window = frontmostWindow(x11);
     if (window == XCB_NONE)
         return snapshot;
+    snapshot.windowIdentifier = window;
 
     const std::optional<quint32> pid =
             x11.cardinalProperty(window, x11.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);

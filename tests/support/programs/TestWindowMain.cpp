@@ -2,7 +2,8 @@
 //
 //   vexlo-test-window [--title T] [--text T] [--select START,LENGTH] [--report FILE] [--state FILE]
 //                     [--area] [--wm-class INSTANCE,CLASS] [--property NAME=VALUE]...
-//                     [--terminal-keys] [-- PROGRAM ARGUMENT...]
+//                     [--terminal-keys] [--terminal-role] [--password] [--paste-delay MS]
+//                     [-- PROGRAM ARGUMENT...]
 //
 // Prints "READY" on standard output once the window is shown and the field has the focus.
 // --report FILE   the field's text is written to FILE (replacing it) on every change.
@@ -13,14 +14,21 @@
 //                 window (_GTK_APPLICATION_ID=..., _KDE_NET_WM_DESKTOP_FILE=...).
 // --terminal-keys the field takes Ctrl+Shift+V / Ctrl+Shift+C for paste and copy, as terminals do,
 //                 and ignores Ctrl+V / Ctrl+C.
+// --terminal-role the field tells accessibility that it is a terminal (and has no text interface).
+// --password      the line edit hides its text, as password fields do.
+// --paste-delay   Ctrl+V fetches the clipboard only MS milliseconds later, as slow applications
+//                 do; a negative value never fetches it.
 // -- PROGRAM ...  started as a child process of the window (a process tree below the window).
 //
 // Commands, one a line on standard input; each is answered by "OK <command>" once done:
 //   clipboard-text TEXT        the clipboard holds TEXT
+//   clipboard-secret TEXT      the clipboard holds TEXT marked as a password manager's secret
 //   clipboard-text-image TEXT  the clipboard holds TEXT and a small PNG image
+//   activate                   the window comes to the front
 //   select START LENGTH        selects in the field
 //   freeze MILLISECONDS        the window stops answering for that long (a hung application)
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -121,6 +129,40 @@ private:
     Field *m_field;
 };
 
+// Ctrl+V pastes late, or never: the clipboard is fetched only when the paste happens.
+class LatePaste : public QObject
+{
+public:
+    LatePaste(Field *field, int delayMs) : m_field(field), m_delayMs(delayMs) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_V || key->modifiers() != Qt::ControlModifier)
+            return QObject::eventFilter(watched, event);
+        event->accept();
+        if (event->type() == QEvent::KeyPress && m_delayMs >= 0)
+            QTimer::singleShot(m_delayMs, watched, [field = m_field] { field->paste(); });
+        return true;
+    }
+
+private:
+    Field *m_field;
+    int m_delayMs;
+};
+
+// The field as a terminal emulator presents itself to accessibility.
+QAccessibleInterface *terminalAccessible(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->property("terminalRole").toBool())
+        return new QAccessibleWidget(widget, QAccessible::Terminal);
+    return nullptr;
+}
+
 void setWindowProperty(QWidget *window, const QByteArray &name, const QByteArray &type,
                        const QByteArray &value)
 {
@@ -194,23 +236,37 @@ int main(int argc, char *argv[])
     QCommandLineOption terminalKeysOption(
             QStringLiteral("terminal-keys"),
             QStringLiteral("Paste and copy with Ctrl+Shift+V / Ctrl+Shift+C"));
+    QCommandLineOption terminalRoleOption(QStringLiteral("terminal-role"),
+                                          QStringLiteral("Tell accessibility it is a terminal"));
+    QCommandLineOption passwordOption(QStringLiteral("password"),
+                                      QStringLiteral("Hide the text as password fields do"));
+    QCommandLineOption pasteDelayOption(QStringLiteral("paste-delay"),
+                                        QStringLiteral("Fetch the clipboard that much later"),
+                                        QStringLiteral("milliseconds"));
     parser.addOptions({titleOption, textOption, selectOption, reportOption, stateOption, areaOption,
-                       wmClassOption, propertyOption, terminalKeysOption});
+                       wmClassOption, propertyOption, terminalKeysOption, terminalRoleOption,
+                       passwordOption, pasteDelayOption});
     parser.addPositionalArgument(QStringLiteral("program"),
                                  QStringLiteral("A child process to start"));
     parser.process(application);
 
+    QAccessible::installFactory(terminalAccessible);
     QWidget window;
     window.setWindowTitle(parser.value(titleOption));
     auto *layout = new QVBoxLayout(&window);
     QWidget *editor = nullptr;
     if (parser.isSet(areaOption)) {
         auto *area = new QPlainTextEdit(&window);
+        // Before anything asks for its accessible interface, which is made once and kept.
+        area->setProperty("terminalRole", parser.isSet(terminalRoleOption));
         area->setPlainText(parser.value(textOption));
         editor = area;
     } else {
         auto *edit = new QLineEdit(&window);
+        edit->setProperty("terminalRole", parser.isSet(terminalRoleOption));
         edit->setText(parser.value(textOption));
+        if (parser.isSet(passwordOption))
+            edit->setEchoMode(QLineEdit::Password);
         editor = edit;
     }
     editor->setObjectName(QStringLiteral("field"));
@@ -222,6 +278,9 @@ int main(int argc, char *argv[])
     TerminalKeys terminalKeys(&field);
     if (parser.isSet(terminalKeysOption))
         editor->installEventFilter(&terminalKeys);
+    LatePaste latePaste(&field, parser.value(pasteDelayOption).toInt());
+    if (parser.isSet(pasteDelayOption))
+        editor->installEventFilter(&latePaste);
 
     const QString reportPath = parser.value(reportOption);
     const QString statePath = parser.value(stateOption);
@@ -298,6 +357,15 @@ int main(int argc, char *argv[])
             const QString argument = line.section(QLatin1Char(' '), 1);
             if (command == QLatin1String("clipboard-text")) {
                 QGuiApplication::clipboard()->setText(argument);
+            } else if (command == QLatin1String("clipboard-secret")) {
+                auto *data = new QMimeData;
+                data->setText(argument);
+                data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+                QGuiApplication::clipboard()->setMimeData(data);
+            } else if (command == QLatin1String("activate")) {
+                window.raise();
+                window.activateWindow();
+                editor->setFocus();
             } else if (command == QLatin1String("clipboard-text-image")) {
                 auto *data = new QMimeData;
                 data->setText(argument);
