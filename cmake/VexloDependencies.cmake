@@ -9,12 +9,16 @@ find_package(Qt6Keychain REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-keysyms xcb-xtest xcb-xkb xcb-xinput)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-keysyms xcb-xtest xcb-xkb xcb-xinput xcb-shape)
 pkg_check_modules(ATSPI REQUIRED IMPORTED_TARGET atspi-2 gobject-2.0 glib-2.0)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(EXTTEXTCAT REQUIRED IMPORTED_TARGET libexttextcat)
+# Where its language fingerprints are installed (the .lm files).
+pkg_get_variable(EXTTEXTCAT_DATA_DIR libexttextcat pkgdatadir)
+set_property(TARGET PkgConfig::EXTTEXTCAT APPEND PROPERTY
+    INTERFACE_COMPILE_DEFINITIONS VEXLO_EXTTEXTCAT_DATA_DIR="${EXTTEXTCAT_DATA_DIR}")
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 
 # CLD2 ships no pkg-config file.

@@ -19,7 +19,7 @@ public:
     explicit AppDelegate(const QStringList &arguments, QObject *parent = nullptr);
 
     // The application's global shortcuts, whose rendering the shortcut self-test prints.
-    void setShortcuts(const GlobalShortcuts *shortcuts) { m_shortcuts = shortcuts; }
+    void setShortcuts(GlobalShortcuts *shortcuts) { m_shortcuts = shortcuts; }
 
     // The self-tests that run after the container, then the open-dashboard notification a tenth
     // of a second later. The fonts are registered before the container is made (VexloApp).
@@ -37,5 +37,5 @@ private:
     void postOpenDashboard();
 
     QStringList m_arguments;
-    const GlobalShortcuts *m_shortcuts = nullptr;
+    GlobalShortcuts *m_shortcuts = nullptr;
 };

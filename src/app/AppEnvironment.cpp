@@ -6,26 +6,36 @@
 #include "core/diagnostics/ZivozaDiagnostics.h"
 #include "core/dictation/CrashRecoveryService.h"
 #include "core/dictation/RecordingController.h"
+#include "core/llm/LLMPostProcessor.h"
 #include "core/net/InboxClient.h"
 #include "core/net/ModelDownloadClient.h"
+#include "core/selection/SelectionCaptureService.h"
+#include "core/selection/improve/SelectionImproveController.h"
+#include "core/selection/translate/SelectionTranslateController.h"
 #include "core/stt/GroqSTTReadinessStore.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
 #include "core/text/DictionaryStore.h"
 #include "core/text/SnippetEngine.h"
+#include "core/translation/TranslateService.h"
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/DictationTriggerRouter.h"
 #include "hotkey/GlobalShortcuts.h"
 #include "hotkey/HotkeyModule.h"
+#include "hotkey/KeyEquivalentRegistry.h"
 #include "hotkey/MainThreadTask.h"
 #include "hotkey/MouseFlowMonitor.h"
 #include "hotkey/ShortcutTitles.h"
 #include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
+#include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FreedesktopNotifier.h"
+#include "platform/icu/IcuLanguageNames.h"
+#include "platform/language/SelectionLanguageDetector.h"
 #include "platform/x11/XInputMouseMonitor.h"
+#include "platform/x11/XcbBeeper.h"
 #include "platform/x11/XcbShortcutGrabber.h"
 #include "storage/PowerModeStore.h"
 #include "storage/ScratchpadStore.h"
@@ -38,6 +48,7 @@
 #include "support/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QThread>
 #include <QThreadPool>
@@ -52,17 +63,7 @@ constexpr std::chrono::seconds quitDrainTimeout{3};
 // Read aloud never starts while a dictation is under way.
 bool allowsPlayback(const RecordingState &state)
 {
-    switch (state.kind()) {
-    case RecordingState::Kind::recording:
-    case RecordingState::Kind::transcribing:
-    case RecordingState::Kind::processing:
-    case RecordingState::Kind::injecting:
-        return false;
-    case RecordingState::Kind::idle:
-    case RecordingState::Kind::error:
-        return true;
-    }
-    return true;
+    return !state.isUnderWay();
 }
 
 } // namespace
@@ -84,6 +85,7 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     m_settingsRouter = std::make_unique<SettingsRouter>();
     startKeychainMigration();
     m_launchSettings = std::make_unique<LaunchSettings>(m_settings);
+    m_recordingPill = LiveRecordingPill::following(recordingController());
 
     buildSelectionAssistants();
     buildPanels();
@@ -126,11 +128,20 @@ void AppEnvironment::startKeychainMigration()
 void AppEnvironment::buildSelectionAssistants()
 {
     SettingsStore *store = &m_settings;
-    m_selectionTranslateController = std::make_unique<StandInSelectionTranslateController>([store] {
-        return store->string(QStringLiteral("selection_translate_target_language"),
-                             QStringLiteral("de"));
-    });
-    m_selectionImproveController = std::make_unique<StandInSelectionImproveController>(
+    m_selectionCaptureService = std::make_unique<SelectionCaptureService>(m_engine->textInjector());
+    m_selectionLanguageDetector = std::make_unique<SelectionLanguageDetector>();
+    m_selectionTranslateController = std::make_unique<SelectionTranslateController>(
+            *m_selectionCaptureService, *m_selectionLanguageDetector, translateService(),
+            m_engine->languageNames(),
+            [store] {
+                return store->string(QStringLiteral("selection_translate_target_language"),
+                                     QStringLiteral("de"));
+            },
+            [](const QString &text) {
+                Clipboard::writePlainText(text, QGuiApplication::clipboard());
+            });
+    m_selectionImproveController = std::make_unique<SelectionImproveController>(
+            *m_selectionCaptureService, postProcessor(), m_engine->textInjector(),
             [store] { return store->string(QStringLiteral("selection_improve_prompt")); });
     m_selectionReadController = std::make_unique<StandInSelectionReadController>(
             [selection = m_selectionSettings] { return selection.speechConfiguration(); },
@@ -197,9 +208,9 @@ void AppEnvironment::buildTriggers()
             recordingAction(&RecordingController::startRecording, DictationStyle::humanized),
             recordingAction(&RecordingController::toggleRecording, DictationStyle::humanized),
             selectionAction(m_selectionTranslationPanel, m_selectionTranslateController.get(),
-                            &StandInSelectionTranslateController::translateSelection),
+                            &SelectionTranslateController::translateSelection),
             selectionAction(m_selectionImprovePanel, m_selectionImproveController.get(),
-                            &StandInSelectionImproveController::improveSelection),
+                            &SelectionImproveController::improveSelection),
             selectionAction(m_selectionReadPanel, m_selectionReadController.get(),
                             &StandInSelectionReadController::readSelection),
     };
@@ -208,6 +219,8 @@ void AppEnvironment::buildTriggers()
     m_globalShortcuts = std::make_unique<GlobalShortcuts>(m_settings, *m_shortcutGrabber);
     DictationShortcuts::declareAll(*m_globalShortcuts);
     m_shortcutTitles = std::make_unique<ShortcutTitles>(*m_globalShortcuts);
+    m_keyEquivalents = std::make_unique<KeyEquivalentRegistry>();
+    m_beeper = XcbBeeper::forThisPlatform();
     m_triggerRouter =
             std::make_shared<DictationTriggerRouter>(m_dictationSettings, std::move(actions));
     m_hotkeyModule = std::make_unique<HotkeyModule>(
@@ -292,6 +305,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
     return {
             object(QStringLiteral("env"), this),
             object(QStringLiteral("recordingController"), &recordingController()),
+            object(QStringLiteral("recordingPill"), m_recordingPill.get()),
             object(QStringLiteral("permissions"), &permissions()),
             object(QStringLiteral("transcriptionStore"), &transcriptionStore()),
             object(QStringLiteral("dictionaryStore"), &dictionaryStore()),
@@ -300,6 +314,9 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("scratchpadStore"), &scratchpadStore()),
             object(QStringLiteral("settingsRouter"), m_settingsRouter.get()),
             object(QStringLiteral("shortcutTitles"), m_shortcutTitles.get()),
+            object(QStringLiteral("globalShortcuts"), m_globalShortcuts.get()),
+            object(QStringLiteral("keyEquivalentRegistry"), m_keyEquivalents.get()),
+            object(QStringLiteral("systemBeeper"), m_beeper.get()),
     };
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/EngineHarness.h"
+#include "app/LiveRecordingPill.h"
 #include "app/standins/StandInFloatingPillPanel.h"
-#include "app/standins/StandInSelectionImproveController.h"
 #include "app/standins/StandInSelectionPanel.h"
 #include "app/standins/StandInSelectionReadController.h"
-#include "app/standins/StandInSelectionTranslateController.h"
 #include "models/DictationSettings.h"
 #include "models/SelectionSettings.h"
 #include "models/SpeechSettings.h"
@@ -18,11 +17,13 @@
 #include <memory>
 
 class AppNotifications;
+class Beeper;
 class DesktopNotifier;
 class DictationTriggerRouter;
 class DictionaryStore;
 class GlobalShortcuts;
 class HotkeyModule;
+class KeyEquivalentRegistry;
 class LLMPostProcessor;
 class LaunchSettings;
 class MouseFlowMonitor;
@@ -30,6 +31,10 @@ class PermissionAcquisition;
 class PowerModeStore;
 class RecordingController;
 class ScratchpadStore;
+class SelectionCaptureService;
+class SelectionImproveController;
+class SelectionLanguageDetector;
+class SelectionTranslateController;
 class SettingsRouter;
 class SettingsStore;
 class ShortcutTitles;
@@ -101,16 +106,24 @@ public:
     LLMPostProcessor &postProcessor() const { return m_engine->postProcessor(); }
     TranslateService &translateService() const { return m_engine->translateService(); }
     RecordingController &recordingController() const { return m_engine->recordingController(); }
+    // The dashboard's record button over the recording controller ("recordingPill" in views).
+    LiveRecordingPill &recordingPill() const { return *m_recordingPill; }
     DictationTriggerRouter &triggerRouter() const { return *m_triggerRouter; }
     GlobalShortcuts &globalShortcuts() const { return *m_globalShortcuts; }
     ShortcutTitles &shortcutTitles() const { return *m_shortcutTitles; }
+    // What the application's windows answer to, which the shortcut recorder refuses.
+    KeyEquivalentRegistry &keyEquivalents() const { return *m_keyEquivalents; }
+    // The recorder's refusal sound: the X server's bell, or a silent counter without X11.
+    Beeper &beeper() const { return *m_beeper; }
     MouseFlowMonitor &mouseFlow() const { return *m_mouseFlow; }
 
-    StandInSelectionTranslateController &selectionTranslateController() const
+    // One capture service for the three selection assistants.
+    SelectionCaptureService &selectionCaptureService() const { return *m_selectionCaptureService; }
+    SelectionTranslateController &selectionTranslateController() const
     {
         return *m_selectionTranslateController;
     }
-    StandInSelectionImproveController &selectionImproveController() const
+    SelectionImproveController &selectionImproveController() const
     {
         return *m_selectionImproveController;
     }
@@ -128,7 +141,7 @@ public:
     WindowCoordinator &windowCoordinator();
     bool hasWindowCoordinator() const { return m_windowCoordinator != nullptr; }
     // The objects views read by name: "env", "recordingController", "permissions",
-    // "shortcutTitles", ...
+    // "shortcutTitles", "globalShortcuts", "keyEquivalentRegistry", "systemBeeper", ...
     QList<QQmlContext::PropertyPair> viewEnvironment();
 
     // True once the launch task has ended (launchFinished() was emitted).
@@ -173,9 +186,12 @@ private:
     std::shared_ptr<EngineHarness> m_engine;
     std::unique_ptr<SettingsRouter> m_settingsRouter;
     std::unique_ptr<LaunchSettings> m_launchSettings;
+    std::unique_ptr<LiveRecordingPill> m_recordingPill;
 
-    std::unique_ptr<StandInSelectionTranslateController> m_selectionTranslateController;
-    std::unique_ptr<StandInSelectionImproveController> m_selectionImproveController;
+    std::unique_ptr<SelectionCaptureService> m_selectionCaptureService;
+    std::unique_ptr<SelectionLanguageDetector> m_selectionLanguageDetector;
+    std::unique_ptr<SelectionTranslateController> m_selectionTranslateController;
+    std::unique_ptr<SelectionImproveController> m_selectionImproveController;
     std::unique_ptr<StandInSelectionReadController> m_selectionReadController;
     // Owned by the container (children); the closures hold them weakly.
     QPointer<StandInFloatingPillPanel> m_floatingPill;
@@ -186,6 +202,8 @@ private:
     std::unique_ptr<XcbShortcutGrabber> m_shortcutGrabber;
     std::unique_ptr<GlobalShortcuts> m_globalShortcuts;
     std::unique_ptr<ShortcutTitles> m_shortcutTitles;
+    std::unique_ptr<KeyEquivalentRegistry> m_keyEquivalents;
+    std::unique_ptr<Beeper> m_beeper;
     std::shared_ptr<DictationTriggerRouter> m_triggerRouter;
     std::unique_ptr<HotkeyModule> m_hotkeyModule;
     std::unique_ptr<XInputMouseMonitor> m_mouseMonitor;

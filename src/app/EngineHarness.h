@@ -83,6 +83,8 @@ public:
     ScratchpadStore &scratchpadStore() const { return *m_scratchpadStore; }
     MediaRemoteController &mediaRemote() const { return *m_mediaRemote; }
     const TextInjector &textInjector() const { return *m_textInjector; }
+    // Names of languages in the user's language, for texts that name one.
+    const IcuLanguageNames &languageNames() const { return *m_languageNames; }
     LiveDictationPipeline &pipeline() const { return *m_pipeline; }
     InboxClient &inboxClient() const { return *m_inboxClient; }
     DictationRun &dictationRun() const { return *m_dictationRun; }

@@ -1,14 +1,18 @@
 #include "app/SettingsCommand.h"
 
 #include "app/SettingsRouter.h"
+#include "hotkey/KeyEquivalentRegistry.h"
 #include "support/Localization.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-SettingsCommand::SettingsCommand(SettingsRouter &router, QObject *parent)
-    : QObject(parent), m_router(router)
+SettingsCommand::SettingsCommand(SettingsRouter &router, KeyEquivalentRegistry *keyEquivalents,
+                                 QObject *parent)
+    : QObject(parent), m_router(router), m_keyEquivalents(keyEquivalents)
 {
+    if (m_keyEquivalents)
+        m_keyEquivalents->add(shortcut()[0]);
     // A QShortcut would do, but with QApplication it only matches in widget windows, and the
     // application's windows are Qt Quick ones. Every key press reaches a window object first.
     QCoreApplication::instance()->installEventFilter(this);
@@ -16,6 +20,8 @@ SettingsCommand::SettingsCommand(SettingsRouter &router, QObject *parent)
 
 SettingsCommand::~SettingsCommand()
 {
+    if (m_keyEquivalents)
+        m_keyEquivalents->remove(shortcut()[0]);
     if (QCoreApplication *application = QCoreApplication::instance())
         application->removeEventFilter(this);
 }

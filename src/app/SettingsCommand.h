@@ -2,7 +2,9 @@
 
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 
+class KeyEquivalentRegistry;
 class SettingsRouter;
 
 // The application's settings command, in place of the standard one: Ctrl+"," in any window of
@@ -13,8 +15,11 @@ class SettingsCommand : public QObject
 {
     Q_OBJECT
 public:
-    // Listens for the shortcut in every window of the application from now on.
-    explicit SettingsCommand(SettingsRouter &router, QObject *parent = nullptr);
+    // Listens for the shortcut in every window of the application from now on, and registers it
+    // with the key equivalents (so the shortcut recorder refuses it) while it lives.
+    explicit SettingsCommand(SettingsRouter &router,
+                             KeyEquivalentRegistry *keyEquivalents = nullptr,
+                             QObject *parent = nullptr);
     ~SettingsCommand() override;
 
     static QKeySequence shortcut();
@@ -28,4 +33,5 @@ protected:
 
 private:
     SettingsRouter &m_router;
+    QPointer<KeyEquivalentRegistry> m_keyEquivalents;
 };

@@ -24,6 +24,17 @@ std::optional<SettingsSection> SettingsRouter::consumeSection()
     return section;
 }
 
+QString SettingsRouter::pendingToken() const
+{
+    return m_pendingSection ? m_pendingSection->token.toString(QUuid::WithoutBraces) : QString();
+}
+
+QString SettingsRouter::consumeSectionName()
+{
+    const std::optional<SettingsSection> section = consumeSection();
+    return section ? rawValue(*section) : QString();
+}
+
 void SettingsRouter::setOpenWindow(std::function<void()> openWindow)
 {
     m_openWindow = std::move(openWindow);

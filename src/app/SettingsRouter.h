@@ -13,9 +13,14 @@
 // A requester leaves a request here and calls the window opener; the dashboard watches
 // pendingSectionChanged() and takes the request out with consumeSection(). The router knows
 // nothing of windows: the container installs the opener. Main thread only.
+//
+// QML sees the request as `pendingToken` ("" while none is pending) and takes it out with
+// consumeSectionName().
 class SettingsRouter : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString pendingToken READ pendingToken NOTIFY pendingSectionChanged)
+
 public:
     // One request; the fresh token makes two requests for the same section two changes.
     struct SectionRequest
@@ -35,6 +40,11 @@ public:
 
     // The pending request's section, or none; always leaves nothing pending.
     std::optional<SettingsSection> consumeSection();
+
+    // The pending request's token as text; "" while nothing is pending.
+    QString pendingToken() const;
+    // consumeSection() for QML: the section's raw value, or "".
+    Q_INVOKABLE QString consumeSectionName();
 
     const std::function<void()> &openWindow() const { return m_openWindow; }
     void setOpenWindow(std::function<void()> openWindow);

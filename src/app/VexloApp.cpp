@@ -85,7 +85,8 @@ UpdaterController &VexloApp::updaterController()
 
 void VexloApp::buildScene()
 {
-    m_settingsCommand = std::make_unique<SettingsCommand>(m_environment->settingsRouter());
+    m_settingsCommand = std::make_unique<SettingsCommand>(m_environment->settingsRouter(),
+                                                          &m_environment->keyEquivalents());
     MenuBarExtra::Commands commands;
     commands.openDashboard = [this] { m_environment->windowCoordinator().openDashboard(); };
     commands.openSettings = [this] { m_settingsCommand->trigger(); };

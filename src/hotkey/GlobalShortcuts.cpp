@@ -95,6 +95,8 @@ Status<ShortcutError> GlobalShortcuts::setShortcut(const QString &name,
     const bool usable = shortcut && shortcut->isValid();
     // The store's change signal re-binds the handlers.
     m_settings.setValue(settingsKey(name), usable ? shortcut->storageText() : QString());
+    if (grabsSuspended())
+        return {};
     if (const auto error = registrationError(name))
         return Status<ShortcutError>::failure(*error);
     return {};
@@ -120,6 +122,22 @@ Status<ShortcutError> GlobalShortcuts::checkAvailable(const KeyboardShortcut &sh
     return status;
 }
 
+void GlobalShortcuts::suspendGrabs()
+{
+    if (m_suspensions++ > 0)
+        return;
+    for (const KeyboardShortcut &shortcut : std::as_const(m_grabbed))
+        m_grabber.ungrab(shortcut);
+    m_grabbed.clear();
+}
+
+void GlobalShortcuts::resumeGrabs()
+{
+    if (m_suspensions == 0 || --m_suspensions > 0)
+        return;
+    synchronise();
+}
+
 void GlobalShortcuts::onKeyDown(const QString &name, Handler handler)
 {
     entry(name).keyDownHandlers.append(std::move(handler));
@@ -132,6 +150,9 @@ void GlobalShortcuts::onKeyUp(const QString &name, Handler handler)
 
 void GlobalShortcuts::synchronise()
 {
+    // The errors stay as they were until the grabs come back.
+    if (grabsSuspended())
+        return;
     const QStringList declared = names();
     QList<KeyboardShortcut> wanted;
     for (const QString &name : declared) {

@@ -60,6 +60,14 @@ public:
     // recorder that wants to refuse a taken combination before storing it.
     Status<ShortcutError> checkAvailable(const KeyboardShortcut &shortcut);
 
+    // Lets go of every grab until the matching resumeGrabs(), so that the keys reach the focused
+    // window (X11 hands a grabbed key to the grabbing client) and checkAvailable() probes our own
+    // combinations too. Meanwhile setShortcut() stores, reports success, and grabs at resume.
+    // Calls nest.
+    void suspendGrabs();
+    void resumeGrabs();
+    bool grabsSuspended() const { return m_suspensions > 0; }
+
     void onKeyDown(const QString &name, Handler handler);
     void onKeyUp(const QString &name, Handler handler);
 
@@ -90,4 +98,5 @@ private:
     QList<KeyboardShortcut> m_grabbed;
     // The names a press was delivered to, so its release reaches them even after a re-assignment.
     QHash<KeyboardShortcut, QStringList> m_pressedNames;
+    int m_suspensions = 0;
 };

@@ -2,9 +2,7 @@
 
 #include <QHashFunctions>
 
-namespace {
-
-bool isModifierOrLockKey(int key)
+bool KeyboardShortcut::isModifierOrLockKey(int key)
 {
     switch (key) {
     case Qt::Key_Shift:
@@ -25,8 +23,6 @@ bool isModifierOrLockKey(int key)
         return false;
     }
 }
-
-} // namespace
 
 KeyboardShortcut::KeyboardShortcut(Qt::Key key, Qt::KeyboardModifiers modifiers)
     : m_key(key), m_modifiers(modifiers & relevantModifiers)

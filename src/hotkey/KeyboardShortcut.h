@@ -21,6 +21,8 @@ public:
     static std::optional<KeyboardShortcut> fromKeyPress(int key, Qt::KeyboardModifiers modifiers);
     // From the stored form written by storageText() ("Alt+Space", "Ctrl+Shift+D", "Meta+T").
     static std::optional<KeyboardShortcut> fromStorageText(const QString &text);
+    // Shift, Ctrl, Alt, AltGr, Super, Hyper and the lock keys: keys that make no combination alone.
+    static bool isModifierOrLockKey(int key);
 
     bool isValid() const { return m_key != Qt::Key(0); }
     Qt::Key key() const { return m_key; }

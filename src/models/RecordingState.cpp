@@ -1,5 +1,20 @@
 #include "models/RecordingState.h"
 
+bool RecordingState::isUnderWay() const
+{
+    switch (m_kind) {
+    case Kind::recording:
+    case Kind::transcribing:
+    case Kind::processing:
+    case Kind::injecting:
+        return true;
+    case Kind::idle:
+    case Kind::error:
+        break;
+    }
+    return false;
+}
+
 QString RecordingState::statusIcon() const
 {
     switch (m_kind) {

@@ -31,6 +31,9 @@ public:
     QDateTime startedAt() const { return m_startedAt; }
     QString message() const { return m_message; }
 
+    // A dictation is on its way: recording, transcribing, processing or injecting.
+    bool isUnderWay() const;
+
     // The icon name status views draw: "mic", "mic.fill", "waveform", "sparkles",
     // "checkmark.circle", "exclamationmark.triangle".
     QString statusIcon() const;

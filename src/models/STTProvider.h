@@ -21,3 +21,19 @@ inline STTProvider sttProviderFromSetting(const QString &text)
 {
     return fromRawValue<STTProvider>(text).value_or(STTProvider::parakeet);
 }
+
+// The name of the speech model behind the recogniser, as the dashboard shows it.
+inline QString modelDisplayName(STTProvider provider)
+{
+    switch (provider) {
+    case STTProvider::whisperCLI:
+        return QStringLiteral("whisper.cpp");
+    case STTProvider::whisperKit:
+        return QStringLiteral("Whisper on-device");
+    case STTProvider::parakeet:
+        break;
+    case STTProvider::groqWhisper:
+        return QStringLiteral("Groq Whisper v3 Turbo");
+    }
+    return QStringLiteral("Parakeet V3");
+}

@@ -22,6 +22,7 @@
 class TranscriptionStore : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY entriesChanged)
     Q_PROPERTY(qint64 wordsTotal READ wordsTotal NOTIFY entriesChanged)
     Q_PROPERTY(qint64 totalSpeechMs READ totalSpeechMs NOTIFY entriesChanged)
     Q_PROPERTY(qint64 timeSavedMs READ timeSavedMs NOTIFY entriesChanged)
@@ -45,6 +46,7 @@ public:
     ~TranscriptionStore() override;
 
     const QList<TranscriptionEntry> &entries() const { return m_entries; }
+    int count() const { return int(m_entries.size()); }
 
     // Inserts at the front, keeps the newest 10,000, and writes the file in the background.
     void add(const TranscriptionEntry &entry);

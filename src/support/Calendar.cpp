@@ -2,8 +2,11 @@
 
 #include <QLocale>
 
-Calendar::Calendar(QTimeZone timeZone, Qt::DayOfWeek firstDayOfWeek)
-    : m_timeZone(std::move(timeZone)), m_firstDayOfWeek(firstDayOfWeek)
+#include <algorithm>
+
+Calendar::Calendar(QTimeZone timeZone, Qt::DayOfWeek firstDayOfWeek, int minimalDaysInFirstWeek)
+    : m_timeZone(std::move(timeZone)), m_firstDayOfWeek(firstDayOfWeek),
+      m_minimalDaysInFirstWeek(std::clamp(minimalDaysInFirstWeek, 1, 7))
 { }
 
 Calendar Calendar::current()

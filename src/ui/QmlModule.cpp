@@ -1,11 +1,32 @@
 #include "ui/QmlModule.h"
 
+#include "hotkey/Beeper.h"
+#include "hotkey/GlobalShortcuts.h"
+#include "hotkey/KeyEquivalentRegistry.h"
+#include "hotkey/ShortcutRecorderButton.h"
+#include "ui/QmlDefaultShortcuts.h"
 #include "ui/QmlLocalization.h"
 #include "ui/QmlSymbols.h"
-#include "ui/onboarding/OnboardingTitleText.h"
+#include "ui/SettingValue.h"
+#include "ui/dashboard/DashboardTypes.h"
+#include "ui/onboarding/OnboardingViews.h"
+#include "ui/overlays/chrome/QuibPanelChrome.h"
 #include "ui/theme/QuibTheme.h"
 
+#include <QQmlEngine>
+#include <QUrl>
 #include <QtGlobal>
+
+static void registerShortcutRecorder()
+{
+    // The services the recorder's properties take; views get them from their environment.
+    qmlRegisterAnonymousType<GlobalShortcuts>("Vexlo", 1);
+    qmlRegisterAnonymousType<KeyEquivalentRegistry>("Vexlo", 1);
+    qmlRegisterAnonymousType<Beeper>("Vexlo", 1);
+    qmlRegisterType<ShortcutRecorderButton>("Vexlo", 1, 0, "ShortcutRecorderButton");
+    qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/ShortcutRecorderField.qml")), "Vexlo", 1, 0,
+                    "ShortcutRecorderField");
+}
 
 static void initializeViewResources()
 {
@@ -22,7 +43,12 @@ void QmlModule::registerTypes()
         QmlLocalization::registerSingleton();
         QmlSymbols::registerTypes();
         QuibTheme::registerTypes();
-        OnboardingTitleText::registerSingleton();
+        qmlRegisterType<SettingValue>("Vexlo", 1, 0, "SettingValue");
+        DashboardTypes::registerTypes();
+        QmlDefaultShortcuts::registerSingleton();
+        OnboardingViews::registerTypes();
+        QuibPanelChrome::registerTypes();
+        registerShortcutRecorder();
         return true;
     }();
     Q_UNUSED(registered);

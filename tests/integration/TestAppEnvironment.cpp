@@ -15,14 +15,18 @@
 #include "app/AppNotifications.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
-#include "core/shell/DefaultsMigrator.h"
 #include "core/dictation/RecordingController.h"
-#include "core/text/SnippetEngine.h"
+#include "core/selection/improve/SelectionImproveController.h"
+#include "core/selection/translate/SelectionTranslateController.h"
+#include "core/shell/DefaultsMigrator.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "core/stt/STTPipeline.h"
 #include "core/stt/SpeechRuntime.h"
 #include "core/stt/WhisperCLIModelStore.h"
+#include "core/text/SnippetEngine.h"
+#include "hotkey/CountingBeeper.h"
 #include "hotkey/DictationTriggerRouter.h"
+#include "hotkey/ShortcutTitles.h"
 #include "models/LaunchSettings.h"
 #include "platform/engines/WhisperCppParakeetPackage.h"
 #include "platform/engines/WhisperCppWhisperKitPackage.h"
@@ -42,7 +46,13 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -218,6 +228,7 @@ private Q_SLOTS:
     void theObserversPresentTheFirstWindowOnce();
     void theWindowCoordinatorIsMadeOnFirstUse();
     void aSelectionShortcutShowsItsPanelAndRunsItsAssistant();
+    void theViewsHaveWhatTheShortcutRecorderNeeds();
 
 private:
     static void removeGroqKey()
@@ -302,7 +313,8 @@ void TestAppEnvironment::settingsArePreparedBeforeAnyServiceReadsThem()
     QVERIFY(DictationSettings(settings).showIdlePill());
     QCOMPARE(start.environment->selectionTranslateController().targetLanguage(),
              QStringLiteral("de"));
-    QCOMPARE(start.environment->selectionImproveController().prompt(), QString());
+    QCOMPARE(start.environment->selectionImproveController().improvementInstruction(),
+             SelectionImproveController::builtInInstruction());
     QCOMPARE(start.environment->selectionReadController().configuration(),
              SelectionSettings(settings).speechConfiguration());
 
@@ -316,6 +328,13 @@ void TestAppEnvironment::settingsArePreparedBeforeAnyServiceReadsThem()
     settings.setValue(QStringLiteral("selection_translate_target_language"), QStringLiteral("fr"));
     QCOMPARE(start.environment->selectionTranslateController().targetLanguage(),
              QStringLiteral("fr"));
+    settings.setValue(QStringLiteral("selection_improve_prompt"), QStringLiteral(" Kürzer. "));
+    QCOMPARE(start.environment->selectionImproveController().improvementInstruction(),
+             QStringLiteral("Kürzer."));
+    // Both assistants start idle.
+    QCOMPARE(start.environment->selectionTranslateController().state(),
+             SelectionTranslateState::idle());
+    QCOMPARE(start.environment->selectionImproveController().state(), SelectionImproveState::idle());
     QVERIFY(!start.environment->launchSettings().onboardingCompleted());
 }
 
@@ -600,7 +619,13 @@ void TestAppEnvironment::theWindowCoordinatorIsMadeOnFirstUse()
     WindowCoordinator &coordinator = start.environment->windowCoordinator();
     QCOMPARE(&start.environment->windowCoordinator(), &coordinator);
     QVERIFY(coordinator.dashboardWindow());
-    QCOMPARE(start.environment->settingsRouter().consumeSection(), SettingsSection::general);
+    // The window took the request as it appeared and shows the section.
+    QCOMPARE(start.environment->settingsRouter().pendingSection(), std::nullopt);
+    auto *view = qobject_cast<QQuickView *>(coordinator.dashboardWindow());
+    QVERIFY(view && view->rootObject());
+    QVERIFY(view->rootObject()->property("settingsPresented").toBool());
+    QCOMPARE(view->rootObject()->property("settingsSelection").toString(),
+             QStringLiteral("general"));
 }
 
 void TestAppEnvironment::aSelectionShortcutShowsItsPanelAndRunsItsAssistant()
@@ -618,6 +643,34 @@ void TestAppEnvironment::aSelectionShortcutShowsItsPanelAndRunsItsAssistant()
     QTRY_COMPARE_WITH_TIMEOUT(panel->showCount(), 1, 5000);
     QCOMPARE(start.environment->selectionTranslationPanel()->showCount(), 0);
     QCOMPARE(start.environment->selectionImprovePanel()->showCount(), 0);
+}
+
+void TestAppEnvironment::theViewsHaveWhatTheShortcutRecorderNeeds()
+{
+    FreshStart start;
+    QVERIFY(start.waitForLaunch());
+    QQmlEngine engine;
+    QQmlContext context(&engine);
+    context.setContextProperties(start.environment->viewEnvironment());
+    QQmlComponent component(&engine);
+    component.setData("import Vexlo\nShortcutRecorderField { name: \"dictationPrimary\" }",
+                      QUrl(QStringLiteral("qrc:/tests/Recorder.qml")));
+    std::unique_ptr<QObject> field(component.create(&context));
+    QVERIFY2(field, qPrintable(component.errorString()));
+    QCOMPARE(field->property("text").toString(),
+             start.environment->shortcutTitles().title(QStringLiteral("dictationPrimary")));
+
+    // Without X11 the refusal only counts; Ctrl+C is one of the text fields' keys.
+    auto *beeper = qobject_cast<CountingBeeper *>(&start.environment->beeper());
+    QVERIFY(beeper);
+    QVERIFY(QMetaObject::invokeMethod(field.get(), "clicked"));
+    QVERIFY(field->property("recording").toBool());
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(field.get(), &copy);
+    QCOMPARE(beeper->count(), 1);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(field.get(), &escape);
+    QVERIFY(!field->property("recording").toBool());
 }
 
 int main(int argc, char *argv[])

@@ -1,8 +1,11 @@
 #include "AccessibleControls.h"
 #include "BuildConfig.h"
+#include "ChatCompletionsWire.h"
 #include "DesktopWindows.h"
 #include "FakeTrayHost.h"
+#include "LoopbackHttpServer.h"
 #include "TestWindow.h"
+#include "core/shell/AppVersion.h"
 #include "support/AppSupport.h"
 #include "support/SettingsStore.h"
 #include "support/StringsTable.h"
@@ -172,7 +175,7 @@ private Q_SLOTS:
         skipOnboarding();
         DesktopWindows::Window window;
         QVERIFY(start(&window));
-        QCOMPARE(m_desktop.geometry(window.id).size(), QSize(840, 620));
+        QCOMPARE(m_desktop.geometry(window.id).size(), QSize(880, 620));
         TestWindow other;
         QVERIFY(other.start());
         QTRY_VERIFY(m_desktop.activeWindow() != window.id);
@@ -228,6 +231,34 @@ private Q_SLOTS:
         QVERIFY(changed);
     }
 
+    // The improve shortcut over another application's selection: the language model (Ollama's
+    // endpoint, on loopback) improves it, and the answer takes the selection's place.
+    void theImproveShortcutReplacesTheSelection()
+    {
+        LoopbackHttpServer ollama;
+        QVERIFY(ollama.start());
+        ollama.enqueue(ChatCompletionsWire::answer(QStringLiteral("Hallo Welt, wie geht's?")));
+        skipOnboarding();
+        {
+            SettingsStore store;
+            store.setValue(QStringLiteral("llm_provider_improve"), QStringLiteral("ollama"));
+            store.setValue(QStringLiteral("llm_base_url_ollama"),
+                           ollama.url(QStringLiteral("/v1")).toString());
+        }
+        QVERIFY(start());
+        TestWindow window;
+        QVERIFY(window.start(TestWindow::allSelected(QStringLiteral("hallo welt wie gehts"))));
+
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("alt+shift+i")})
+                == 0);
+        QVERIFY2(window.waitForText(QStringLiteral("Hallo Welt, wie geht's?"), 15000),
+                 qPrintable(window.text()));
+        QCOMPARE(ollama.requestCount(), 1);
+        QVERIFY(ChatCompletionsWire::prompt(ollama.requests().constFirst())
+                        .endsWith(QStringLiteral("\n---\nhallo welt wie gehts\n---")));
+    }
+
     // A first start in German, through the onboarding as a user clicks it: the session's
     // microphone and accessibility count as granted.
     void onboardingLeadsToTheDashboard()
@@ -257,13 +288,56 @@ private Q_SLOTS:
 
         QTRY_VERIFY(vexloWindows(m_app.processId()).size() == 1
                     && vexloWindows(m_app.processId()).first().id != onboarding.id);
-        QCOMPARE(m_desktop.geometry(vexloWindows().first().id).size(), QSize(840, 620));
+        QCOMPARE(m_desktop.geometry(vexloWindows().first().id).size(), QSize(880, 620));
         const auto stored = [](const char *key) {
             return SettingsStore(SettingsStore::defaultFilePath())
                     .storedValue(QString::fromLatin1(key));
         };
         QTRY_COMPARE(stored("onboarding_completed"), QVariant(true));
         QCOMPARE(stored("last_seen_version"), QVariant(QStringLiteral(VEXLO_MARKETING_VERSION)));
+    }
+
+    // The dashboard's sidebar as a screen reader reads it, over the user's history and
+    // settings; and the window keeps its minimum when the window manager is asked for less.
+    void dashboardSidebarIsReadable()
+    {
+        skipOnboarding();
+        {
+            SettingsStore store;
+            store.setValue(QStringLiteral("app_language"), QStringLiteral("en"));
+            store.setValue(QStringLiteral("language"), QStringLiteral("auto"));
+            store.setValue(QStringLiteral("profile_display_name"),
+                           QStringLiteral("  anna   maria  berg "));
+        }
+        QVERIFY(QFile::copy(QStringLiteral(VEXLO_FIXTURES_DIR "/three-entries/history.json"),
+                            AppSupport::fileURL(QStringLiteral("history.json"))));
+        DesktopWindows::Window window;
+        QVERIFY(start(&window));
+
+        const AccessibleControls controls(m_app.processId());
+        const QStringList texts{QStringLiteral("3"),
+                                QStringLiteral("Alt"),
+                                QStringLiteral("Space"),
+                                QStringLiteral("whisper.cpp"),
+                                QStringLiteral("AUTO"),
+                                AppVersion::displayString(),
+                                QStringLiteral("anna maria berg")};
+        for (const QString &text : texts)
+            QVERIFY2(QTest::qWaitFor([&] { return controls.find(text).has_value(); }, 10000),
+                     qPrintable(text));
+        for (const char *page :
+             {"Home", "Milestones", "History", "Snippets", "Dictionary", "Scratchpad"})
+            QVERIFY2(controls.find(QString::fromLatin1(page), QStringLiteral("push button")), page);
+        QVERIFY(controls.find(QStringLiteral("Settings"), QStringLiteral("push button")));
+        QVERIFY(controls.find(QStringLiteral("Start dictation"), QStringLiteral("push button")));
+
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowsize"), QString::number(window.id),
+                           QStringLiteral("600"), QStringLiteral("400")});
+        QTest::qWait(300);
+        const QSize size = m_desktop.geometry(window.id).size();
+        QVERIFY2(size.width() >= 880 && size.height() >= 600,
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     }
 
     void dashboardFrameSurvivesCloseAndRestart()

@@ -146,8 +146,8 @@ private Q_SLOTS:
     void realMpvIsPausedAndResumed()
     {
         const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
-        if (mpv.isEmpty() || !QFile::exists(QStringLiteral("/etc/mpv/scripts/mpris.so")))
-            QSKIP("mpv with mpv-mpris is not installed (scripts/install-deps installs both)");
+        QVERIFY2(!mpv.isEmpty() && QFile::exists(QStringLiteral("/etc/mpv/scripts/mpris.so")),
+                 "mpv with mpv-mpris is missing; run scripts/install-deps");
         QProcess player;
         player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         player.start(mpv,

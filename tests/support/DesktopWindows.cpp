@@ -1,6 +1,8 @@
 #include "DesktopWindows.h"
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +23,13 @@ struct DesktopWindows::Private
 
     QByteArray property(xcb_window_t window, const char *name, xcb_atom_t type)
     {
+        return property(window, atom(name), type);
+    }
+
+    QByteArray property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+    {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
-                connection, xcb_get_property(connection, 0, window, atom(name), type, 0, 4096),
+                connection, xcb_get_property(connection, 0, window, property, type, 0, 4096),
                 nullptr);
         QByteArray bytes;
         if (reply)
@@ -30,6 +37,34 @@ struct DesktopWindows::Private
                                xcb_get_property_value_length(reply));
         std::free(reply);
         return bytes;
+    }
+
+    QStringList atomNames(const QByteArray &list)
+    {
+        QStringList names;
+        const auto *atoms = reinterpret_cast<const xcb_atom_t *>(list.constData());
+        for (qsizetype index = 0; index < list.size() / 4; ++index) {
+            xcb_get_atom_name_reply_t *reply = xcb_get_atom_name_reply(
+                    connection, xcb_get_atom_name(connection, atoms[index]), nullptr);
+            if (reply)
+                names.append(QString::fromLatin1(xcb_get_atom_name_name(reply),
+                                                 xcb_get_atom_name_name_length(reply)));
+            std::free(reply);
+        }
+        return names;
+    }
+
+    // A round trip: everything sent before has been handled by the server.
+    void sync()
+    {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
+    void fakeInput(uint8_t type, uint8_t detail, const QPoint &position = {})
+    {
+        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, root, int16_t(position.x()),
+                            int16_t(position.y()), 0);
+        sync();
     }
 
     void sendToRoot(xcb_window_t window, const char *message, quint32 data0, quint32 data1)
@@ -123,6 +158,153 @@ QRect DesktopWindows::geometry(quint32 window)
     std::free(geometry);
     std::free(origin);
     return rect;
+}
+
+QStringList DesktopWindows::states(quint32 window)
+{
+    return isValid() ? d->atomNames(d->property(window, "_NET_WM_STATE", XCB_ATOM_ATOM))
+                     : QStringList();
+}
+
+std::optional<quint32> DesktopWindows::desktop(quint32 window)
+{
+    const QByteArray value =
+            isValid() ? d->property(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL) : QByteArray();
+    if (value.size() != 4)
+        return std::nullopt;
+    return *reinterpret_cast<const quint32 *>(value.constData());
+}
+
+std::optional<bool> DesktopWindows::acceptsInput(quint32 window)
+{
+    if (!isValid())
+        return std::nullopt;
+    const QByteArray hints = d->property(window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
+    const auto *words = reinterpret_cast<const quint32 *>(hints.constData());
+    // The first word holds the flags; InputHint (1) says the second one counts.
+    if (hints.size() < 8 || !(words[0] & 1))
+        return std::nullopt;
+    return words[1] != 0;
+}
+
+QStringList DesktopWindows::protocols(quint32 window)
+{
+    return isValid() ? d->atomNames(d->property(window, "WM_PROTOCOLS", XCB_ATOM_ATOM))
+                     : QStringList();
+}
+
+bool DesktopWindows::isOverrideRedirect(quint32 window)
+{
+    if (!isValid())
+        return false;
+    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+            d->connection, xcb_get_window_attributes(d->connection, window), nullptr);
+    const bool overrideRedirect = attributes && attributes->override_redirect;
+    std::free(attributes);
+    return overrideRedirect;
+}
+
+int DesktopWindows::depth(quint32 window)
+{
+    if (!isValid())
+        return 0;
+    xcb_get_geometry_reply_t *geometry =
+            xcb_get_geometry_reply(d->connection, xcb_get_geometry(d->connection, window), nullptr);
+    const int depth = geometry ? geometry->depth : 0;
+    std::free(geometry);
+    return depth;
+}
+
+std::optional<QRegion> DesktopWindows::boundingShape(quint32 window)
+{
+    if (!isValid())
+        return std::nullopt;
+    xcb_shape_query_extents_reply_t *extents = xcb_shape_query_extents_reply(
+            d->connection, xcb_shape_query_extents(d->connection, window), nullptr);
+    const bool shaped = extents && extents->bounding_shaped;
+    std::free(extents);
+    if (!shaped)
+        return std::nullopt;
+    xcb_shape_get_rectangles_reply_t *reply = xcb_shape_get_rectangles_reply(
+            d->connection, xcb_shape_get_rectangles(d->connection, window, XCB_SHAPE_SK_BOUNDING),
+            nullptr);
+    QRegion region;
+    if (reply) {
+        const xcb_rectangle_t *rectangles = xcb_shape_get_rectangles_rectangles(reply);
+        for (int index = 0; index < xcb_shape_get_rectangles_rectangles_length(reply); ++index)
+            region += QRect(rectangles[index].x, rectangles[index].y, rectangles[index].width,
+                            rectangles[index].height);
+    }
+    std::free(reply);
+    return region;
+}
+
+quint32 DesktopWindows::windowUnderPointer()
+{
+    if (!isValid())
+        return 0;
+    xcb_window_t window = d->root;
+    for (;;) {
+        xcb_query_pointer_reply_t *pointer = xcb_query_pointer_reply(
+                d->connection, xcb_query_pointer(d->connection, window), nullptr);
+        const xcb_window_t child = pointer ? pointer->child : xcb_window_t(XCB_NONE);
+        std::free(pointer);
+        if (child == XCB_NONE)
+            return window;
+        window = child;
+    }
+}
+
+bool DesktopWindows::contains(quint32 ancestor, quint32 window)
+{
+    while (isValid() && window != XCB_NONE) {
+        if (window == ancestor)
+            return true;
+        xcb_query_tree_reply_t *tree =
+                xcb_query_tree_reply(d->connection, xcb_query_tree(d->connection, window), nullptr);
+        window = tree ? tree->parent : xcb_window_t(XCB_NONE);
+        std::free(tree);
+    }
+    return false;
+}
+
+quint32 DesktopWindows::inputFocus()
+{
+    if (!isValid())
+        return 0;
+    xcb_get_input_focus_reply_t *focus =
+            xcb_get_input_focus_reply(d->connection, xcb_get_input_focus(d->connection), nullptr);
+    const quint32 window = focus ? focus->focus : 0;
+    std::free(focus);
+    return window;
+}
+
+void DesktopWindows::movePointer(const QPoint &position)
+{
+    if (isValid())
+        d->fakeInput(XCB_MOTION_NOTIFY, 0, position);
+}
+
+void DesktopWindows::click(const QPoint &position)
+{
+    if (!isValid())
+        return;
+    d->fakeInput(XCB_MOTION_NOTIFY, 0, position);
+    d->fakeInput(XCB_BUTTON_PRESS, 1);
+    d->fakeInput(XCB_BUTTON_RELEASE, 1);
+}
+
+void DesktopWindows::drag(const QPoint &from, const QPoint &to)
+{
+    if (!isValid())
+        return;
+    d->fakeInput(XCB_MOTION_NOTIFY, 0, from);
+    d->fakeInput(XCB_BUTTON_PRESS, 1);
+    // In steps, as a hand moves.
+    constexpr int steps = 8;
+    for (int step = 1; step <= steps; ++step)
+        d->fakeInput(XCB_MOTION_NOTIFY, 0, from + (to - from) * step / steps);
+    d->fakeInput(XCB_BUTTON_RELEASE, 1);
 }
 
 void DesktopWindows::requestClose(quint32 window)

@@ -83,6 +83,15 @@ bool TestWindow::start(const Options &options)
     return false;
 }
 
+TestWindow::Options TestWindow::allSelected(const QString &text)
+{
+    Options options;
+    options.text = text;
+    options.selectionStart = 0;
+    options.selectionLength = int(text.size());
+    return options;
+}
+
 void TestWindow::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
@@ -115,7 +124,8 @@ TestWindow::State TestWindow::state() const
     const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
     return {object.value(QStringLiteral("text")).toString(),
             object.value(QStringLiteral("cursor")).toInt(-1),
-            object.value(QStringLiteral("selectedText")).toString()};
+            object.value(QStringLiteral("selectedText")).toString(),
+            object.value(QStringLiteral("keyPresses")).toInt()};
 }
 
 bool TestWindow::command(const QString &line, int timeoutMs)

@@ -39,10 +39,14 @@ public:
         QString text;
         int cursor = -1;
         QString selectedText;
+        int keyPresses = 0; // key presses the field received since the window started
     };
 
     TestWindow();
     ~TestWindow();
+
+    // A line edit that holds the text with all of it selected.
+    static Options allSelected(const QString &text);
 
     // Starts the window and waits until it is shown and focused.
     bool start(const Options &options);

@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(dashboard);
         QVERIFY(isTheOneActiveWindow(dashboard));
         QCOMPARE(dashboard->title(), QStringLiteral("Vexlo"));
-        QCOMPARE(m_desktop.geometry(dashboard->winId()).size(), QSize(840, 620));
+        QCOMPARE(m_desktop.geometry(dashboard->winId()).size(), QSize(880, 620));
         // Centred on the very first opening.
         const QRect available = dashboard->screen()->availableGeometry();
         const QPoint offset = m_desktop.geometry(dashboard->winId()).center() - available.center();

@@ -47,6 +47,25 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 2); // the request and its removal
     }
 
+    // What QML reads: the token as text ("" for none) and the raw value of what it takes out.
+    void qmlSeesTokenAndSectionName()
+    {
+        SettingsRouter router;
+        QCOMPARE(router.property("pendingToken").toString(), QString());
+        router.requestSection(SettingsSection::account);
+        const QString token = router.property("pendingToken").toString();
+        QCOMPARE(token, router.pendingSection()->token.toString(QUuid::WithoutBraces));
+        router.requestSection(SettingsSection::account);
+        QVERIFY(router.property("pendingToken").toString() != token);
+
+        QString section;
+        QVERIFY(QMetaObject::invokeMethod(&router, "consumeSectionName",
+                                          Q_RETURN_ARG(QString, section)));
+        QCOMPARE(section, QStringLiteral("account"));
+        QCOMPARE(router.property("pendingToken").toString(), QString());
+        QCOMPARE(router.consumeSectionName(), QString());
+    }
+
     void laterRequestReplacesEarlier()
     {
         SettingsRouter router;

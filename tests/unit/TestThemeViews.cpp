@@ -54,6 +54,20 @@ void TestThemeViews::refusals_data()
             << "eyebrow" << QStringList{"--arg", "colour=red"} << "\"colour\"";
     QTest::newRow("argument without value")
             << "eyebrow" << QStringList{"--arg", "text"} << "\"text\"";
+    QTest::newRow("unknown argument as an option")
+            << "eyebrow" << QStringList{"--colour", "red"} << "\"colour\"";
+    QTest::newRow("time that is none")
+            << "dashboard" << QStringList{"--now", "yesterday"} << "\"yesterday\"";
+    QTest::newRow("unknown weekday")
+            << "dashboard" << QStringList{"--first-weekday", "funday"} << "\"funday\"";
+    QTest::newRow("more days than a week")
+            << "dashboard" << QStringList{"--min-days", "8"} << "\"8\"";
+    QTest::newRow("unknown page") << "dashboard" << QStringList{"--page", "settings"}
+                                  << "\"settings\"";
+    QTest::newRow("unknown recording state")
+            << "dashboard" << QStringList{"--rec-state", "paused"} << "\"paused\"";
+    QTest::newRow("unknown settings section")
+            << "dashboard" << QStringList{"--arg", "settingsSection=ai"} << "\"ai\"";
 }
 
 void TestThemeViews::refusals()
@@ -248,9 +262,9 @@ void TestThemeViews::softShape()
 
 void TestThemeViews::softShapeGradientFadesOutwards()
 {
-    const UiShot::Result shot = UiShot::run(QStringLiteral("soft-shape"),
-                                            {"--state", "circle", "--arg",
-                                             "gradient=#2EAB73,transparent"});
+    const UiShot::Result shot =
+            UiShot::run(QStringLiteral("soft-shape"),
+                        {"--state", "circle", "--arg", "gradient=#2EAB73,transparent"});
     QCOMPARE(shot.exitCode, 0);
     const int centre = qAlpha(shot.image.pixel(84, 60));
     const int outer = qAlpha(shot.image.pixel(84, 30));

@@ -17,6 +17,27 @@ QVariantMap UiShotRequest::toVariantMap() const
     return map;
 }
 
+std::function<QDateTime()> UiShotRequest::clock() const
+{
+    if (now)
+        return [moment = *now] { return moment; };
+    return [] { return QDateTime::currentDateTime(); };
+}
+
+Calendar UiShotRequest::calendar() const
+{
+    const Calendar region = Calendar::current();
+    return Calendar(region.timeZone(), firstWeekday.value_or(region.firstDayOfWeek()),
+                    minimalDaysInFirstWeek.value_or(region.minimalDaysInFirstWeek()));
+}
+
+UiShotScene UiShotScene::failure(const QString &error)
+{
+    UiShotScene scene;
+    scene.error = error;
+    return scene;
+}
+
 const UiShotArgument *UiShotComponent::argument(const QString &name) const
 {
     for (const UiShotArgument &candidate : arguments) {

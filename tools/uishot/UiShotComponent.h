@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/Calendar.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -12,12 +15,23 @@
 #include <optional>
 #include <vector>
 
+class QQuickItem;
+class QQuickWindow;
 // What a component of the snapshot tool is asked to show: its state and its arguments. An
 // argument without a default is absent unless given, so "" and none stay apart.
 struct UiShotRequest
 {
     QString state;
     QMap<QString, QString> arguments;
+    // --now, --first-weekday, --min-days.
+    std::optional<QDateTime> now;
+    std::optional<Qt::DayOfWeek> firstWeekday;
+    std::optional<int> minimalDaysInFirstWeek;
+
+    // The moment --now gives, else the system clock.
+    std::function<QDateTime()> clock() const;
+    // The system's time zone (TZ), the given first weekday and minimal days, else the region's.
+    Calendar calendar() const;
 
     bool has(const QString &name) const { return arguments.contains(name); }
     QString text(const QString &name) const { return arguments.value(name); }
@@ -30,12 +44,20 @@ struct UiShotRequest
 // One view made ready for its shot: QML source for the root item, loaded with the module
 // "Vexlo", and the objects it sees by name. The scene owns the objects for the whole shot.
 // Besides its own properties the QML sees `args` (the request's arguments) and `shotState`
-// (every Item has a `state` of its own).
+// (every Item has a `state` of its own). A scene that cannot be made says why in `error`.
+//
+// `act`, when given, runs once the root is in the window and laid out, before the shot: it may
+// send the window input, as a user's clicks and keys (UiShotInput.h). It returns what it could
+// not do (an unknown key name, a missing item), or an empty text.
 struct UiShotScene
 {
     QByteArray qml;
     QVariantMap properties;
     std::vector<std::unique_ptr<QObject>> objects;
+    QString error = {};
+    std::function<QString(QQuickWindow &window, QQuickItem &root)> act = {};
+
+    static UiShotScene failure(const QString &error);
 };
 
 struct UiShotArgument

@@ -136,6 +136,11 @@ QJsonObject UiShotDump::item(QQuickItem *item)
             {QStringLiteral("scale"), item->scale()},
     };
     addText(item, entry);
+    // Shapes too: a rectangle's fill, a symbol's tint.
+    const QVariant colour = item->property("color");
+    if (!entry.contains(QStringLiteral("color")) && colour.metaType().id() == QMetaType::QColor)
+        entry.insert(QStringLiteral("color"),
+                     colour.value<QColor>().name(QColor::HexArgb).toUpper());
     return entry;
 }
 

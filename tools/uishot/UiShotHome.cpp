@@ -28,14 +28,17 @@ UiShotHome::UiShotHome() : m_folder(QDir::temp().filePath(QStringLiteral("uishot
 
 bool UiShotHome::copyFixture(const QString &fixture, QString *error)
 {
-    const QDir source(fixture);
     if (!QFileInfo(fixture).isDir()) {
         *error = QStringLiteral("No fixture folder \"%1\"").arg(fixture);
         return false;
     }
+    // Absolute, so each file's path inside the fixture is relative to it (a relative path
+    // would be taken as it stands and land outside the data folder).
+    const QString root = QFileInfo(fixture).absoluteFilePath();
+    const QDir source(root);
     const QDir target(AppSupport::baseDirectory());
     target.mkpath(QStringLiteral("."));
-    QDirIterator files(fixture, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator files(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString file = files.next();

@@ -5,6 +5,7 @@
 #include "UiShotComponent.h"
 #include "UiShotDump.h"
 #include "UiShotHome.h"
+#include "UiShotInput.h"
 #include "UiShotOptions.h"
 
 #include "platform/desktop/QuibFontRegistrar.h"
@@ -27,6 +28,7 @@
 #include <QQuickRenderTarget>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -80,6 +82,9 @@ std::optional<UiShotRequest> requestFor(const UiShotComponent &component,
         }
         request.arguments.insert(name, value);
     }
+    request.now = options.now;
+    request.firstWeekday = options.firstWeekday;
+    request.minimalDaysInFirstWeek = options.minimalDaysInFirstWeek;
     return request;
 }
 
@@ -91,6 +96,55 @@ QVariant settingValue(const QString &text)
     if (parseError.error == QJsonParseError::NoError && document.array().size() == 1)
         return document.array().first().toVariant();
     return text;
+}
+
+// Animation time after each click, so what it opened has come to rest.
+constexpr qint64 clickSettleMs = 1000;
+
+QQuickItem *findVisible(QQuickItem *item, const QString &objectName)
+{
+    if (!item->isVisible())
+        return nullptr;
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findVisible(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+// A left click at the item's centre, as the user gives it.
+bool click(QQuickWindow &window, QQuickItem *root, const QString &objectName)
+{
+    QQuickItem *item = findVisible(root, objectName);
+    if (!item)
+        return false;
+    UiShotInput::click(window, *item);
+    return true;
+}
+
+// Depth first, the first area that scrolls vertically (more content than room).
+QQuickItem *scrollingArea(QQuickItem *item)
+{
+    if (item->inherits("QQuickFlickable")
+        && item->property("contentHeight").toReal() > item->height())
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = scrollingArea(child))
+            return found;
+    }
+    return nullptr;
+}
+
+bool scroll(QQuickItem *root, int pixels)
+{
+    QQuickItem *area = scrollingArea(root);
+    if (!area)
+        return false;
+    const qreal room = area->property("contentHeight").toReal() - area->height();
+    area->setProperty("contentY", std::min<qreal>(pixels, room));
+    return true;
 }
 
 // The shot's scene: a window that is never shown, rendered by the software scene graph into an
@@ -107,6 +161,8 @@ int render(const UiShotComponent &component, const UiShotRequest &request,
            const UiShotOptions &options, UiShotClock &clock)
 {
     UiShotScene scene = component.build(request);
+    if (!scene.error.isEmpty())
+        return fail(exitUsage, scene.error);
     Shot shot;
     QQmlContext *context = shot.engine.rootContext();
     context->setContextProperty(QStringLiteral("args"), request.toVariantMap());
@@ -127,29 +183,50 @@ int render(const UiShotComponent &component, const UiShotRequest &request,
 
     shot.window.setColor(Qt::transparent);
     root->setParentItem(shot.window.contentItem());
-    QSizeF size;
-    if (options.size) {
-        size = QSizeF(*options.size);
-    } else {
-        size = QSizeF(root->implicitWidth(), root->implicitHeight());
-        if (size.width() <= 0)
-            size.setWidth(root->width());
-        if (size.height() <= 0)
-            size.setHeight(root->height());
+    const auto fit = [&] {
+        QSizeF size;
+        if (options.size) {
+            size = QSizeF(*options.size);
+        } else {
+            size = QSizeF(root->implicitWidth(), root->implicitHeight());
+            if (size.width() <= 0)
+                size.setWidth(root->width());
+            if (size.height() <= 0)
+                size.setHeight(root->height());
+        }
+        root->setSize(size);
+        shot.window.resize(size.toSize());
+        shot.window.contentItem()->setSize(size);
+        shot.control.polishItems();
+        return size;
+    };
+    QSizeF size = fit();
+    if (scene.act) {
+        if (const QString error = scene.act(shot.window, *root); !error.isEmpty())
+            return fail(exitUsage, error);
+        // What it did may have changed the view's size.
+        size = fit();
     }
     const QSize pixels = size.toSize();
     if (pixels.isEmpty())
         return fail(
                 exitFailed,
                 QStringLiteral("The component \"%1\" has no size; give --size").arg(component.name));
-    root->setSize(size);
-    shot.window.resize(pixels);
-    shot.window.contentItem()->setSize(size);
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     shot.window.setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image));
     // The software scene graph paints straight into the image: no graphics device to set up.
-    clock.advanceTo(options.atMs);
+    shot.control.polishItems();
+    if (options.scroll && !scroll(root, *options.scroll))
+        return fail(exitFailed,
+                    QStringLiteral("Nothing to scroll: no area holds more than it shows"));
+    for (const QString &name : options.clicks) {
+        if (!click(shot.window, root, name))
+            return fail(exitFailed, QStringLiteral("No visible item \"%1\" to click").arg(name));
+        clock.advanceTo(clock.elapsed() + clickSettleMs);
+        shot.control.polishItems();
+    }
+    clock.advanceTo(clock.elapsed() + options.atMs);
     shot.control.polishItems();
     shot.control.beginFrame();
     shot.control.sync();

@@ -4,6 +4,7 @@
 #include "hotkey/DictationShortcuts.h"
 #include "hotkey/GlobalShortcuts.h"
 #include "hotkey/ShortcutDisplay.h"
+#include "hotkey/ShortcutRecorderButton.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void log(const QString &line)
 
 } // namespace
 
-void HotkeyRenderSmoke::runIfRequested(const QStringList &arguments, const GlobalShortcuts *library)
+void HotkeyRenderSmoke::runIfRequested(const QStringList &arguments, GlobalShortcuts *library)
 {
     const bool old = SmokeCommandLine::contains(arguments, QStringLiteral("--smoke-hotkey-old"));
     const bool renderNew =
@@ -28,16 +29,12 @@ void HotkeyRenderSmoke::runIfRequested(const QStringList &arguments, const Globa
         SmokeCommandLine::exitProcess(0);
     }
     log(QStringLiteral("SMOKE_NEW_DISPLAY=") + ShortcutDisplay::title(shortcut));
-    log(QStringLiteral("SMOKE_NEW_RENDER=")
-        + recorderTitle(library, DictationShortcuts::dictationPrimary));
+    // A bare recorder, never shown and never recording: it needs neither key equivalents nor
+    // a beeper.
+    ShortcutRecorderButton recorder;
+    recorder.setShortcuts(library);
+    recorder.configure(DictationShortcuts::dictationPrimary,
+                       ShortcutRecorderButton::ControlSize::Large);
+    log(QStringLiteral("SMOKE_NEW_RENDER=") + recorder.title());
     SmokeCommandLine::exitProcess(0);
-}
-
-QString HotkeyRenderSmoke::recorderTitle(const GlobalShortcuts *library, const QString &name)
-{
-    const std::optional<KeyboardShortcut> shortcut =
-            library ? library->shortcut(name) : std::nullopt;
-    if (!shortcut)
-        return QStringLiteral("Shortcut aufnehmen");
-    return ShortcutDisplay::title(*shortcut);
 }

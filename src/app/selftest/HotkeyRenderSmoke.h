@@ -16,9 +16,5 @@ public:
 
     // Returns when neither flag is present; otherwise ends the process. Main thread; `library`
     // holds the shortcuts the user chose (none: no shortcut at all).
-    static void runIfRequested(const QStringList &arguments, const GlobalShortcuts *library);
-
-    // What the shortcut recorder shows for a name while it is not recording: the display title
-    // of the name's shortcut, or "Shortcut aufnehmen" when the name has none.
-    static QString recorderTitle(const GlobalShortcuts *library, const QString &name);
+    static void runIfRequested(const QStringList &arguments, GlobalShortcuts *library);
 };

@@ -10,7 +10,7 @@ void SelfTests::runBeforeLaunch(const QStringList &arguments)
     AudioRuntimeSmoke::runIfRequested(arguments);
 }
 
-void SelfTests::runAfterLaunch(const QStringList &arguments, const GlobalShortcuts *shortcuts)
+void SelfTests::runAfterLaunch(const QStringList &arguments, GlobalShortcuts *shortcuts)
 {
     HotkeyRenderSmoke::runIfRequested(arguments, shortcuts);
     SpeechRuntimeSmoke::runIfRequested(arguments);

@@ -19,5 +19,5 @@ public:
     // test (ends the process here), then the speech and the language-model tests, which start a
     // task each and return so that the launch goes on; whichever ends first ends the process.
     // Without `shortcuts` the library holds no shortcut for the shortcut test.
-    static void runAfterLaunch(const QStringList &arguments, const GlobalShortcuts *shortcuts);
+    static void runAfterLaunch(const QStringList &arguments, GlobalShortcuts *shortcuts);
 };

@@ -146,11 +146,15 @@ void WindowCoordinator::openDashboard()
 {
     if (bringForward(m_dashboardWindow))
         return;
-    AppWindow *window = makeAppWindow(QSize(840, 620), dashboardFlags);
+    // 840 wide would be narrower than the content's own minimum.
+    AppWindow *window = makeAppWindow(QSize(880, 620), dashboardFlags);
+    window->setMinimumSize(QSize(880, 600));
     window->load(dashboardView(), m_viewEnvironment);
     auto *autosave = new WindowFrameAutosave(m_store, dashboardFrameName(), *window);
     if (!autosave->restore())
         centre(*window);
+    // A frame saved by a version with a smaller minimum.
+    window->resize(window->size().expandedTo(window->minimumSize()));
     m_dashboardWindow = window;
     WindowActivation::activate(*window);
 }

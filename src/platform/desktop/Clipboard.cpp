@@ -33,6 +33,13 @@ void Clipboard::writeConcealed(const QString &text, QClipboard *clipboard)
     clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 
+void Clipboard::writePlainText(const QString &text, QClipboard *clipboard)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+}
+
 ClipboardContents Clipboard::contents(const QClipboard *clipboard)
 {
     ClipboardContents contents;

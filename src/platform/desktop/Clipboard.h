@@ -21,6 +21,8 @@ public:
     // Replaces the clipboard with the text, marked so that clipboard managers neither record nor
     // show it.
     static void writeConcealed(const QString &text, QClipboard *clipboard);
+    // Replaces the clipboard with the text alone, unmarked: a copy the user asked for.
+    static void writePlainText(const QString &text, QClipboard *clipboard);
 
     // Every format the clipboard offers now, with its bytes.
     static ClipboardContents contents(const QClipboard *clipboard);

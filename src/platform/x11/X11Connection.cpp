@@ -1,7 +1,43 @@
 #include "platform/x11/X11Connection.h"
 
+#include <QGuiApplication>
+
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+xcb_window_t rootOf(xcb_connection_t *connection, int screenNumber)
+{
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int index = 0; index < screenNumber && screens.rem; ++index)
+        xcb_screen_next(&screens);
+    return screens.rem ? screens.data->root : xcb_window_t(XCB_NONE);
+}
+
+} // namespace
+
+X11Connection::X11Connection(xcb_connection_t *borrowed, int screenNumber)
+    : m_connection(borrowed),
+      m_root(borrowed ? rootOf(borrowed, screenNumber) : xcb_window_t(XCB_NONE)),
+      m_screenNumber(screenNumber), m_borrowed(true)
+{ }
+
+X11Connection *X11Connection::ofQt()
+{
+    static X11Connection *connection = nullptr;
+    if (connection)
+        return connection;
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return nullptr;
+    // Qt's windows live on the display's default screen.
+    const QByteArray display = qgetenv("DISPLAY");
+    const qsizetype dot = display.lastIndexOf('.');
+    const int screen = dot > display.lastIndexOf(':') ? display.mid(dot + 1).toInt() : 0;
+    connection = new X11Connection(x11->connection(), screen);
+    return connection;
+}
 
 X11Connection::~X11Connection()
 {
@@ -10,7 +46,7 @@ X11Connection::~X11Connection()
 
 void X11Connection::disconnect()
 {
-    if (m_connection)
+    if (m_connection && !m_borrowed)
         xcb_disconnect(m_connection);
     m_connection = nullptr;
     m_root = XCB_NONE;
@@ -19,6 +55,8 @@ void X11Connection::disconnect()
 
 xcb_connection_t *X11Connection::connection()
 {
+    if (m_borrowed)
+        return m_connection && !xcb_connection_has_error(m_connection) ? m_connection : nullptr;
     if (m_connection && xcb_connection_has_error(m_connection))
         disconnect();
     if (m_connection)
@@ -31,15 +69,14 @@ xcb_connection_t *X11Connection::connection()
         xcb_disconnect(connection);
         return nullptr;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int index = 0; index < screenNumber && screens.rem; ++index)
-        xcb_screen_next(&screens);
-    if (!screens.rem) {
+    const xcb_window_t root = rootOf(connection, screenNumber);
+    if (root == XCB_NONE) {
         xcb_disconnect(connection);
         return nullptr;
     }
     m_connection = connection;
-    m_root = screens.data->root;
+    m_root = root;
+    m_screenNumber = screenNumber;
     return m_connection;
 }
 

@@ -13,6 +13,8 @@ Text {
     property int weight: -1
     // Letter spacing in pixels.
     property real tracking: 0
+    // Extra space between lines in pixels; 0 keeps the face's own line height.
+    property real lineSpacing: 0
 
     readonly property font resolvedFont: Quib.face(face, size, weight)
 
@@ -23,4 +25,11 @@ Text {
     font.weight: resolvedFont.weight
     font.italic: resolvedFont.italic
     font.letterSpacing: tracking
+    lineHeightMode: lineSpacing > 0 ? Text.FixedHeight : Text.ProportionalHeight
+    lineHeight: lineSpacing > 0 ? metrics.height + lineSpacing : 1
+
+    FontMetrics {
+        id: metrics
+        font: resolvedFont
+    }
 }

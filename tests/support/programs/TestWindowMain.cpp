@@ -7,8 +7,9 @@
 //
 // Prints "READY" on standard output once the window is shown and the field has the focus.
 // --report FILE   the field's text is written to FILE (replacing it) on every change.
-// --state FILE    the same, as JSON with the caret and the selection: {"text", "cursor",
-//                 "selectedText"}.
+// --state FILE    the same, as JSON with the caret, the selection and the number of key presses
+//                 the field received: {"text", "cursor", "selectedText", "keyPresses"}; also
+//                 written on every key press.
 // --area          a multi-line text area instead of the line edit.
 // --wm-class      replaces the window's WM_CLASS; --property sets a UTF8_STRING property on the
 //                 window (_GTK_APPLICATION_ID=..., _KDE_NET_WM_DESKTOP_FILE=...).
@@ -28,6 +29,8 @@
 //   select START LENGTH        selects in the field
 //   freeze MILLISECONDS        the window stops answering for that long (a hung application)
 
+#include "StandardInputLines.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QBuffer>
@@ -43,7 +46,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSaveFile>
-#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,6 +56,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -184,6 +187,29 @@ void setWindowProperty(QWidget *window, const QByteArray &name, const QByteArray
     xcb_flush(connection);
 }
 
+// Counts the key presses that reach the field and reports each one; lets them through.
+class KeyCounter : public QObject
+{
+public:
+    explicit KeyCounter(std::function<void()> report) : m_report(std::move(report)) { }
+
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            ++m_count;
+            m_report();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_report;
+    int m_count = 0;
+};
+
 pid_t childGroup = 0;
 
 // Tests end the window with SIGTERM; the child tree goes with it.
@@ -284,7 +310,8 @@ int main(int argc, char *argv[])
 
     const QString reportPath = parser.value(reportOption);
     const QString statePath = parser.value(stateOption);
-    auto report = [&field, reportPath, statePath] {
+    const KeyCounter *keys = nullptr;
+    auto report = [&field, &keys, reportPath, statePath] {
         auto write = [](const QString &path, const QByteArray &bytes) {
             QSaveFile file(path);
             if (file.open(QIODevice::WriteOnly)) {
@@ -297,7 +324,8 @@ int main(int argc, char *argv[])
         if (!statePath.isEmpty()) {
             const QJsonObject state{{QStringLiteral("text"), field.text()},
                                     {QStringLiteral("cursor"), field.cursor()},
-                                    {QStringLiteral("selectedText"), field.selectedText()}};
+                                    {QStringLiteral("selectedText"), field.selectedText()},
+                                    {QStringLiteral("keyPresses"), keys ? keys->count() : 0}};
             write(statePath, QJsonDocument(state).toJson(QJsonDocument::Compact));
         }
     };
@@ -311,6 +339,9 @@ int main(int argc, char *argv[])
         QObject::connect(area, &QPlainTextEdit::cursorPositionChanged, area, report);
         QObject::connect(area, &QPlainTextEdit::selectionChanged, area, report);
     }
+    KeyCounter keyCounter(report);
+    keys = &keyCounter;
+    editor->installEventFilter(&keyCounter);
     report();
 
     // Window properties go on before the window is mapped, as a real application sets them.
@@ -339,50 +370,36 @@ int main(int argc, char *argv[])
     }
     std::signal(SIGTERM, terminate);
 
-    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&commands, &QSocketNotifier::activated, &commands, [&] {
-        char buffer[4096];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count <= 0) {
-            commands.setEnabled(false);
-            return;
-        }
-        pending.append(buffer, count);
-        qsizetype end = 0;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end));
-            pending.remove(0, end + 1);
-            const QString command = line.section(QLatin1Char(' '), 0, 0);
-            const QString argument = line.section(QLatin1Char(' '), 1);
-            if (command == QLatin1String("clipboard-text")) {
-                QGuiApplication::clipboard()->setText(argument);
-            } else if (command == QLatin1String("clipboard-secret")) {
-                auto *data = new QMimeData;
-                data->setText(argument);
-                data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
-                QGuiApplication::clipboard()->setMimeData(data);
-            } else if (command == QLatin1String("activate")) {
-                window.raise();
-                window.activateWindow();
-                editor->setFocus();
-            } else if (command == QLatin1String("clipboard-text-image")) {
-                auto *data = new QMimeData;
-                data->setText(argument);
-                data->setData(QStringLiteral("image/png"), smallPng());
-                QGuiApplication::clipboard()->setMimeData(data);
-            } else if (command == QLatin1String("select")) {
-                field.select(argument.section(QLatin1Char(' '), 0, 0).toInt(),
-                             argument.section(QLatin1Char(' '), 1, 1).toInt());
-            } else if (command == QLatin1String("freeze")) {
-                std::printf("OK %s\n", qPrintable(command));
-                std::fflush(stdout);
-                QThread::msleep(argument.toULong());
-                continue;
-            }
+    const StandardInputLines commands([&](const QString &line) {
+        const QString command = line.section(QLatin1Char(' '), 0, 0);
+        const QString argument = line.section(QLatin1Char(' '), 1);
+        if (command == QLatin1String("clipboard-text")) {
+            QGuiApplication::clipboard()->setText(argument);
+        } else if (command == QLatin1String("clipboard-secret")) {
+            auto *data = new QMimeData;
+            data->setText(argument);
+            data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+            QGuiApplication::clipboard()->setMimeData(data);
+        } else if (command == QLatin1String("activate")) {
+            window.raise();
+            window.activateWindow();
+            editor->setFocus();
+        } else if (command == QLatin1String("clipboard-text-image")) {
+            auto *data = new QMimeData;
+            data->setText(argument);
+            data->setData(QStringLiteral("image/png"), smallPng());
+            QGuiApplication::clipboard()->setMimeData(data);
+        } else if (command == QLatin1String("select")) {
+            field.select(argument.section(QLatin1Char(' '), 0, 0).toInt(),
+                         argument.section(QLatin1Char(' '), 1, 1).toInt());
+        } else if (command == QLatin1String("freeze")) {
             std::printf("OK %s\n", qPrintable(command));
             std::fflush(stdout);
+            QThread::msleep(argument.toULong());
+            return;
         }
+        std::printf("OK %s\n", qPrintable(command));
+        std::fflush(stdout);
     });
 
     window.show();
