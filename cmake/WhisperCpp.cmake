@@ -2,7 +2,8 @@
 # whisper-cli tool. A system installation is used when it has all three; otherwise
 # scripts/build-whisper-cpp builds the pinned source once into the user's cache.
 #
-# Provides the targets Vexlo::Whisper and Vexlo::Parakeet and the variable VEXLO_WHISPER_CLI.
+# Provides the targets Vexlo::Whisper and Vexlo::Parakeet and the variables VEXLO_WHISPER_CLI,
+# VEXLO_PARAKEET_CLI and VEXLO_WHISPER_FLAGS (the last two for the benchmark).
 
 set(VEXLO_WHISPER_MINIMUM_VERSION 1.9.1)
 
@@ -22,6 +23,8 @@ if(whisper_FOUND AND VEXLO_SYSTEM_PARAKEET_LIBRARY AND VEXLO_SYSTEM_PARAKEET_INC
         INTERFACE_INCLUDE_DIRECTORIES ${VEXLO_SYSTEM_PARAKEET_INCLUDE_DIR})
     target_link_libraries(Vexlo::Parakeet INTERFACE whisper)
     set(VEXLO_WHISPER_CLI ${VEXLO_SYSTEM_WHISPER_CLI})
+    find_program(VEXLO_PARAKEET_CLI parakeet-cli)
+    set(VEXLO_WHISPER_FLAGS "system installation")
     return()
 endif()
 
@@ -49,7 +52,9 @@ _vexlo_import_static(Vexlo::Ggml libggml.a)
 _vexlo_import_static(Vexlo::Whisper libwhisper.a)
 _vexlo_import_static(Vexlo::Parakeet libparakeet.a)
 _vexlo_import_static(Vexlo::WhisperCommon libcommon.a)
-target_link_libraries(Vexlo::GgmlBase INTERFACE Threads::Threads m ${CMAKE_DL_LIBS})
+# The cached build runs ggml's threads on OpenMP (libgomp of the toolchain).
+find_package(OpenMP REQUIRED COMPONENTS C CXX)
+target_link_libraries(Vexlo::GgmlBase INTERFACE OpenMP::OpenMP_CXX Threads::Threads m ${CMAKE_DL_LIBS})
 target_link_libraries(Vexlo::GgmlCpu INTERFACE Vexlo::GgmlBase)
 target_link_libraries(Vexlo::Ggml INTERFACE Vexlo::GgmlCpu Vexlo::GgmlBase)
 target_link_libraries(Vexlo::Whisper INTERFACE Vexlo::Ggml)
@@ -57,3 +62,7 @@ target_link_libraries(Vexlo::Parakeet INTERFACE Vexlo::Ggml)
 target_link_libraries(Vexlo::WhisperCommon INTERFACE Vexlo::Whisper)
 
 set(VEXLO_WHISPER_CLI ${VEXLO_WHISPER_PREFIX}/bin/whisper-cli)
+# whisper.cpp's own Parakeet tool, for the benchmark's comparison only.
+set(VEXLO_PARAKEET_CLI ${VEXLO_WHISPER_PREFIX}/bin/parakeet-cli)
+file(READ ${VEXLO_WHISPER_PREFIX}/FLAGS VEXLO_WHISPER_FLAGS)
+string(STRIP "${VEXLO_WHISPER_FLAGS}" VEXLO_WHISPER_FLAGS)

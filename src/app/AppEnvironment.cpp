@@ -1,6 +1,8 @@
 #include "app/AppEnvironment.h"
 
 #include "app/AppNotifications.h"
+#include "app/LoginItemSwitch.h"
+#include "app/PillPresentation.h"
 #include "app/SettingsRouter.h"
 #include "app/windows/WindowCoordinator.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
@@ -11,6 +13,10 @@
 #include "core/net/ModelDownloadClient.h"
 #include "core/selection/SelectionCaptureService.h"
 #include "core/selection/improve/SelectionImproveController.h"
+#include "core/selection/read/ElevenLabsSpeechProvider.h"
+#include "core/selection/read/SelectionReadController.h"
+#include "core/selection/read/SelectionSpeechService.h"
+#include "core/selection/read/SystemSpeechProvider.h"
 #include "core/selection/translate/SelectionTranslateController.h"
 #include "core/stt/GroqSTTReadinessStore.h"
 #include "core/stt/ParakeetModelStore.h"
@@ -30,10 +36,14 @@
 #include "models/DictationStyle.h"
 #include "models/LaunchSettings.h"
 #include "permissions/PermissionAcquisition.h"
+#include "platform/audio/AudioInputDeviceProvider.h"
+#include "platform/audio/PulseAudioClipPlayer.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FreedesktopNotifier.h"
+#include "platform/desktop/XdgAutostartEntry.h"
 #include "platform/icu/IcuLanguageNames.h"
 #include "platform/language/SelectionLanguageDetector.h"
+#include "platform/speech/QtSpeechSynthesizer.h"
 #include "platform/x11/XInputMouseMonitor.h"
 #include "platform/x11/XcbBeeper.h"
 #include "platform/x11/XcbShortcutGrabber.h"
@@ -50,6 +60,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QThread>
 #include <QThreadPool>
 
@@ -86,6 +97,8 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     startKeychainMigration();
     m_launchSettings = std::make_unique<LaunchSettings>(m_settings);
     m_recordingPill = LiveRecordingPill::following(recordingController());
+    m_loginItem =
+            std::make_unique<LoginItemSwitch>(std::make_shared<XdgAutostartEntry>(), m_settings);
 
     buildSelectionAssistants();
     buildPanels();
@@ -104,6 +117,8 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
 
 AppEnvironment::~AppEnvironment()
 {
+    // Its view reads the engine, which may go first.
+    delete m_floatingPill;
     drainWriters(quitDrainTimeout);
 }
 
@@ -143,7 +158,15 @@ void AppEnvironment::buildSelectionAssistants()
     m_selectionImproveController = std::make_unique<SelectionImproveController>(
             *m_selectionCaptureService, postProcessor(), m_engine->textInjector(),
             [store] { return store->string(QStringLiteral("selection_improve_prompt")); });
-    m_selectionReadController = std::make_unique<StandInSelectionReadController>(
+    // After the recording controller, which the playback gate holds weakly.
+    m_speechSynthesizer = std::make_unique<QtSpeechSynthesizer>();
+    m_systemSpeechProvider = std::make_unique<SystemSpeechProvider>(*m_speechSynthesizer);
+    m_elevenLabsSpeechProvider = std::make_unique<ElevenLabsSpeechProvider>(
+            m_engine->network(), [] { return std::make_unique<PulseAudioClipPlayer>(); });
+    m_selectionSpeechService = std::make_unique<SelectionSpeechService>(
+            *m_systemSpeechProvider, *m_elevenLabsSpeechProvider);
+    m_selectionReadController = std::make_unique<SelectionReadController>(
+            *m_selectionCaptureService, *m_selectionSpeechService,
             [selection = m_selectionSettings] { return selection.speechConfiguration(); },
             [controller = QPointer<RecordingController>(&recordingController())] {
                 return !controller || allowsPlayback(controller->state());
@@ -152,7 +175,14 @@ void AppEnvironment::buildSelectionAssistants()
 
 void AppEnvironment::buildPanels()
 {
-    m_floatingPill = new StandInFloatingPillPanel(recordingController(), m_dictationSettings, this);
+    FloatingPillPanel::Options pillOptions;
+    pillOptions.deviceName = [speech = m_speechSettings] {
+        return PillPresentation::deviceName(speech.inputDeviceUID(),
+                                            AudioInputDeviceProvider::availableInputDevices());
+    };
+    pillOptions.languageNames = &m_engine->languageNames();
+    m_floatingPill = new FloatingPillPanel(RecordingOperations::following(recordingController()),
+                                           m_dictationSettings, std::move(pillOptions), this);
     m_selectionTranslationPanel =
             new StandInSelectionPanel(m_selectionTranslateController.get(), this);
     m_selectionImprovePanel = new StandInSelectionPanel(m_selectionImproveController.get(), this);
@@ -212,7 +242,7 @@ void AppEnvironment::buildTriggers()
             selectionAction(m_selectionImprovePanel, m_selectionImproveController.get(),
                             &SelectionImproveController::improveSelection),
             selectionAction(m_selectionReadPanel, m_selectionReadController.get(),
-                            &StandInSelectionReadController::readSelection),
+                            &SelectionReadController::readSelection),
     };
 
     m_shortcutGrabber = std::make_unique<XcbShortcutGrabber>();
@@ -317,6 +347,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("globalShortcuts"), m_globalShortcuts.get()),
             object(QStringLiteral("keyEquivalentRegistry"), m_keyEquivalents.get()),
             object(QStringLiteral("systemBeeper"), m_beeper.get()),
+            object(QStringLiteral("loginItem"), m_loginItem.get()),
     };
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/EngineHarness.h"
+#include "app/FloatingPillPanel.h"
 #include "app/LiveRecordingPill.h"
-#include "app/standins/StandInFloatingPillPanel.h"
 #include "app/standins/StandInSelectionPanel.h"
-#include "app/standins/StandInSelectionReadController.h"
 #include "models/DictationSettings.h"
 #include "models/SelectionSettings.h"
 #include "models/SpeechSettings.h"
@@ -21,11 +20,13 @@ class Beeper;
 class DesktopNotifier;
 class DictationTriggerRouter;
 class DictionaryStore;
+class ElevenLabsSpeechProvider;
 class GlobalShortcuts;
 class HotkeyModule;
 class KeyEquivalentRegistry;
 class LLMPostProcessor;
 class LaunchSettings;
+class LoginItemSwitch;
 class MouseFlowMonitor;
 class PermissionAcquisition;
 class PowerModeStore;
@@ -34,11 +35,15 @@ class ScratchpadStore;
 class SelectionCaptureService;
 class SelectionImproveController;
 class SelectionLanguageDetector;
+class SelectionReadController;
+class SelectionSpeechService;
 class SelectionTranslateController;
 class SettingsRouter;
 class SettingsStore;
 class ShortcutTitles;
 class SnippetEngine;
+class QtSpeechSynthesizer;
+class SystemSpeechProvider;
 class SpeechRuntime;
 class TranscriptionStore;
 class TranslateService;
@@ -127,11 +132,10 @@ public:
     {
         return *m_selectionImproveController;
     }
-    StandInSelectionReadController &selectionReadController() const
-    {
-        return *m_selectionReadController;
-    }
-    StandInFloatingPillPanel *floatingPill() const { return m_floatingPill; }
+    SelectionSpeechService &selectionSpeechService() const { return *m_selectionSpeechService; }
+    SelectionReadController &selectionReadController() const { return *m_selectionReadController; }
+    // The recording pill on the desktop.
+    FloatingPillPanel *floatingPill() const { return m_floatingPill; }
     StandInSelectionPanel *selectionTranslationPanel() const { return m_selectionTranslationPanel; }
     StandInSelectionPanel *selectionImprovePanel() const { return m_selectionImprovePanel; }
     StandInSelectionPanel *selectionReadPanel() const { return m_selectionReadPanel; }
@@ -187,14 +191,19 @@ private:
     std::unique_ptr<SettingsRouter> m_settingsRouter;
     std::unique_ptr<LaunchSettings> m_launchSettings;
     std::unique_ptr<LiveRecordingPill> m_recordingPill;
+    std::unique_ptr<LoginItemSwitch> m_loginItem;
 
     std::unique_ptr<SelectionCaptureService> m_selectionCaptureService;
     std::unique_ptr<SelectionLanguageDetector> m_selectionLanguageDetector;
     std::unique_ptr<SelectionTranslateController> m_selectionTranslateController;
     std::unique_ptr<SelectionImproveController> m_selectionImproveController;
-    std::unique_ptr<StandInSelectionReadController> m_selectionReadController;
+    std::unique_ptr<QtSpeechSynthesizer> m_speechSynthesizer;
+    std::unique_ptr<SystemSpeechProvider> m_systemSpeechProvider;
+    std::unique_ptr<ElevenLabsSpeechProvider> m_elevenLabsSpeechProvider;
+    std::unique_ptr<SelectionSpeechService> m_selectionSpeechService;
+    std::unique_ptr<SelectionReadController> m_selectionReadController;
     // Owned by the container (children); the closures hold them weakly.
-    QPointer<StandInFloatingPillPanel> m_floatingPill;
+    QPointer<FloatingPillPanel> m_floatingPill;
     QPointer<StandInSelectionPanel> m_selectionTranslationPanel;
     QPointer<StandInSelectionPanel> m_selectionImprovePanel;
     QPointer<StandInSelectionPanel> m_selectionReadPanel;

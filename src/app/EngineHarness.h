@@ -90,6 +90,8 @@ public:
     DictationRun &dictationRun() const { return *m_dictationRun; }
     RecordingController &recordingController() const { return *m_recordingController; }
     const ActiveApplicationReading &activeApp() const { return *m_activeApp; }
+    // The one network access manager of the services that talk HTTP.
+    QNetworkAccessManager &network() const { return *m_network; }
 
 private:
     SettingsStore &m_settings;

@@ -3,8 +3,6 @@
 #include "core/dictation/RecordingController.h"
 #include "hotkey/MainThreadTask.h"
 
-#include <QPointer>
-
 LiveRecordingPill::LiveRecordingPill(Operations operations, QObject *parent)
     : QObject(parent), m_operations(std::make_shared<const Operations>(std::move(operations)))
 {
@@ -13,19 +11,7 @@ LiveRecordingPill::LiveRecordingPill(Operations operations, QObject *parent)
 
 std::unique_ptr<LiveRecordingPill> LiveRecordingPill::following(RecordingController &controller)
 {
-    const QPointer<RecordingController> weak(&controller);
-    Operations operations{
-            [weak] { return weak ? weak->state() : RecordingState::idle(); },
-            [weak](std::optional<DictationStyle> style) -> QCoro::Task<> {
-                if (weak)
-                    co_await weak->startRecording(style);
-            },
-            [weak]() -> QCoro::Task<> {
-                if (weak)
-                    co_await weak->stopRecording();
-            },
-    };
-    auto pill = std::make_unique<LiveRecordingPill>(std::move(operations));
+    auto pill = std::make_unique<LiveRecordingPill>(RecordingOperations::following(controller));
     connect(&controller, &RecordingController::stateChanged, pill.get(),
             &LiveRecordingPill::refresh);
     return pill;

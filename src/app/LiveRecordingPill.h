@@ -1,15 +1,11 @@
 #pragma once
 
-#include "models/DictationStyle.h"
-#include "models/RecordingState.h"
+#include "app/RecordingOperations.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 class RecordingController;
 
@@ -18,8 +14,8 @@ class RecordingController;
 // microphone otherwise, whoever started the dictation. A click stops a recording or asks for a
 // new one without a style; while the text is on its way it does nothing.
 //
-// It reads the state and runs the two operations through closures, so tests can give it a
-// state of their own; refresh() is its change signal's slot. Main thread.
+// It reads the state and runs start and stop through closures, so tests can give it a state of
+// their own; refresh() is its change signal's slot. Main thread.
 class LiveRecordingPill : public QObject
 {
     Q_OBJECT
@@ -28,12 +24,7 @@ class LiveRecordingPill : public QObject
     Q_PROPERTY(QString helpKey READ helpKey NOTIFY lookChanged)
 
 public:
-    struct Operations
-    {
-        std::function<RecordingState()> state;
-        std::function<QCoro::Task<>(std::optional<DictationStyle>)> start;
-        std::function<QCoro::Task<>()> stop;
-    };
+    using Operations = RecordingOperations;
 
     explicit LiveRecordingPill(Operations operations, QObject *parent = nullptr);
 

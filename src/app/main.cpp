@@ -1,13 +1,15 @@
 #include "BuildConfig.h"
+#include "app/VexloApp.h"
 #include "app/selftest/SelfTests.h"
 #include "app/selftest/SmokeCommandLine.h"
-#include "app/VexloApp.h"
 #include "core/shell/AppVersion.h"
+#include "platform/desktop/GraphicsDevice.h"
 #include "platform/desktop/TerminationSignals.h"
 #include "support/Logging.h"
 #include "ui/QmlModule.h"
 
 #include <QApplication>
+#include <QQuickWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,11 @@ int main(int argc, char *argv[])
     // The audio self-test takes over here, before anything of the application exists; it needs
     // no display.
     SelfTests::runBeforeLaunch(SmokeCommandLine::processArguments(argc, argv));
+
+    // A choice made in the environment stands.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")
+        && !qEnvironmentVariableIsSet("QSG_RHI_BACKEND") && !GraphicsDevice::isAvailable())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QApplication application(argc, argv);
     // Closing windows never quits; the app ends from its menu.

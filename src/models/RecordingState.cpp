@@ -15,6 +15,25 @@ bool RecordingState::isUnderWay() const
     return false;
 }
 
+QString RecordingState::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::recording:
+        return QStringLiteral("recording");
+    case Kind::error:
+        return QStringLiteral("error");
+    case Kind::idle:
+        break;
+    case Kind::transcribing:
+        return QStringLiteral("transcribing");
+    case Kind::processing:
+        return QStringLiteral("processing");
+    case Kind::injecting:
+        return QStringLiteral("injecting");
+    }
+    return QStringLiteral("idle");
+}
+
 QString RecordingState::statusIcon() const
 {
     switch (m_kind) {

@@ -34,6 +34,10 @@ public:
     // A dictation is on its way: recording, transcribing, processing or injecting.
     bool isUnderWay() const;
 
+    // The case in lower case: "recording", "error", "idle", "transcribing", "processing",
+    // "injecting" (for logs and views).
+    static QString kindName(Kind kind);
+
     // The icon name status views draw: "mic", "mic.fill", "waveform", "sparkles",
     // "checkmark.circle", "exclamationmark.triangle".
     QString statusIcon() const;

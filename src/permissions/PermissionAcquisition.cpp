@@ -1,10 +1,23 @@
 #include "permissions/PermissionAcquisition.h"
 
+#include <QPointer>
+
 PermissionAcquisition::PermissionAcquisition(PermissionSystemAdapter system, QObject *parent)
     : QObject(parent), m_system(std::move(system))
 {
     m_microphoneStatus = m_system.microphoneStatus();
     m_accessibilityStatus = m_system.accessibilityStatus();
+    if (m_system.watchChanges) {
+        m_system.watchChanges([self = QPointer<PermissionAcquisition>(this)](
+                                      PermissionKind kind, PermissionStatus status) {
+            if (!self)
+                return;
+            if (kind == PermissionKind::microphone)
+                self->setMicrophoneStatus(status);
+            else
+                self->setAccessibilityStatus(status);
+        });
+    }
 }
 
 void PermissionAcquisition::refreshAll()

@@ -83,6 +83,10 @@ public:
     // without a recent rate, else at least 1.
     std::optional<qint64> projectedDays(std::optional<qint64> target) const;
 
+    // The moment the statistics take as now, and the calendar they count days in.
+    QDateTime now() const { return m_now(); }
+    Calendar calendar() const;
+
 Q_SIGNALS:
     void entriesChanged();
 
@@ -90,7 +94,6 @@ private:
     void load();
     void mergeRecovered();
     void persist();
-    Calendar calendar() const;
     QList<TranscriptionEntry> todayEntries() const;
 
     QList<TranscriptionEntry> m_entries;

@@ -10,6 +10,29 @@ std::optional<QString> localeCode(AppLanguage language)
     return rawValue(language);
 }
 
+QString ownName(AppLanguage language)
+{
+    switch (language) {
+    case AppLanguage::system:
+        break;
+    case AppLanguage::de:
+        return QStringLiteral("Deutsch");
+    case AppLanguage::en:
+        return QStringLiteral("English");
+    case AppLanguage::sl:
+        return QStringLiteral("Slovenščina");
+    case AppLanguage::es:
+        return QStringLiteral("Español");
+    case AppLanguage::fr:
+        return QStringLiteral("Français");
+    case AppLanguage::it:
+        return QStringLiteral("Italiano");
+    case AppLanguage::hr:
+        return QStringLiteral("Hrvatski");
+    }
+    return QString();
+}
+
 QStringList supportedLanguageCodes()
 {
     QStringList codes;

@@ -25,6 +25,10 @@ struct RawValues<AppLanguage>
 // None for system, the raw value for every other language.
 std::optional<QString> localeCode(AppLanguage language);
 
+// The language's name in itself ("Deutsch", "Slovenščina"), the same in every interface
+// language; "" for system, whose entry is a localised text.
+QString ownName(AppLanguage language);
+
 // de, en, sl, es, fr, it, hr.
 QStringList supportedLanguageCodes();
 

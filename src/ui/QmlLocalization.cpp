@@ -1,5 +1,6 @@
 #include "ui/QmlLocalization.h"
 
+#include "support/AppLanguage.h"
 #include "support/LocalizationManager.h"
 
 #include <QJSEngine>
@@ -42,6 +43,20 @@ void QmlLocalization::setLanguage(const QString &language)
 {
     if (auto chosen = fromRawValue<AppLanguage>(language))
         m_manager.setLanguage(*chosen);
+}
+
+QStringList QmlLocalization::languages() const
+{
+    QStringList languages;
+    for (AppLanguage language : allCases<AppLanguage>())
+        languages.append(rawValue(language));
+    return languages;
+}
+
+QString QmlLocalization::ownName(const QString &language) const
+{
+    const std::optional<AppLanguage> known = fromRawValue<AppLanguage>(language);
+    return known ? ::ownName(*known) : QString();
 }
 
 void QmlLocalization::advance()

@@ -11,6 +11,7 @@
 #include "ui/dashboard/DashboardTypes.h"
 #include "ui/onboarding/OnboardingViews.h"
 #include "ui/overlays/chrome/QuibPanelChrome.h"
+#include "ui/settings/SettingsTypes.h"
 #include "ui/theme/QuibTheme.h"
 
 #include <QQmlEngine>
@@ -49,6 +50,7 @@ void QmlModule::registerTypes()
         OnboardingViews::registerTypes();
         QuibPanelChrome::registerTypes();
         registerShortcutRecorder();
+        SettingsTypes::registerTypes();
         return true;
     }();
     Q_UNUSED(registered);

@@ -17,6 +17,8 @@
 #include "app/windows/WindowCoordinator.h"
 #include "core/dictation/RecordingController.h"
 #include "core/selection/improve/SelectionImproveController.h"
+#include "core/selection/read/SelectionReadController.h"
+#include "core/selection/read/SelectionSpeechError.h"
 #include "core/selection/translate/SelectionTranslateController.h"
 #include "core/shell/DefaultsMigrator.h"
 #include "core/stt/ParakeetModelStore.h"
@@ -331,10 +333,14 @@ void TestAppEnvironment::settingsArePreparedBeforeAnyServiceReadsThem()
     settings.setValue(QStringLiteral("selection_improve_prompt"), QStringLiteral(" Kürzer. "));
     QCOMPARE(start.environment->selectionImproveController().improvementInstruction(),
              QStringLiteral("Kürzer."));
-    // Both assistants start idle.
+    // The assistants start idle.
     QCOMPARE(start.environment->selectionTranslateController().state(),
              SelectionTranslateState::idle());
     QCOMPARE(start.environment->selectionImproveController().state(), SelectionImproveState::idle());
+    QCOMPARE(start.environment->selectionReadController().state(), SelectionReadState::idle());
+    settings.setValue(QStringLiteral("selection_read_provider"), QStringLiteral("elevenlabs"));
+    QCOMPARE(start.environment->selectionReadController().configuration().provider,
+             SelectionSpeechProviderID::elevenLabs);
     QVERIFY(!start.environment->launchSettings().onboardingCompleted());
 }
 
@@ -511,9 +517,8 @@ void TestAppEnvironment::aStartWaitsForTheSelectedRecogniser()
             refused.delayMs = 3000;
         return refused;
     });
-    // The pill was asked once at start; idle with the idle pill off, it stays hidden.
-    StandInFloatingPillPanel *pill = start.environment->floatingPill();
-    QCOMPARE(pill->showCount(), 1);
+    // Idle with the idle pill off, the pill stays hidden.
+    FloatingPillPanel *pill = start.environment->floatingPill();
     QVERIFY(!pill->isShown());
     QCOMPARE(start.environment->recordingController().state(), RecordingState::idle());
 
@@ -528,7 +533,6 @@ void TestAppEnvironment::aStartWaitsForTheSelectedRecogniser()
     QTRY_COMPARE(store.status().kind(), ModelReadinessStatus::Kind::downloading);
     QTRY_COMPARE(parakeetRequests.load(), 2);
     // Every state assignment asks the pill; an error shows it.
-    QVERIFY(pill->showCount() > 1);
     QVERIFY(pill->isShown());
 
     // While the model is on its way, a start is refused with the store's own label.
@@ -551,8 +555,7 @@ void TestAppEnvironment::readAloudWaitsWhileADictationRecords()
     });
     QVERIFY(start.waitForLaunch());
     RecordingController &controller = start.environment->recordingController();
-    StandInSelectionReadController &reader = start.environment->selectionReadController();
-    QVERIFY(reader.canStartPlayback());
+    SelectionReadController &reader = start.environment->selectionReadController();
 
     const auto started = startTask(controller.startRecording(std::nullopt));
     QTRY_VERIFY(started->done || controller.hasErrorMessage());
@@ -564,13 +567,19 @@ void TestAppEnvironment::readAloudWaitsWhileADictationRecords()
             DictationTriggerRouter::Trigger::readSelection, DictationTriggerRouter::Phase::press));
     QVERIFY(read.succeeded());
     QCOMPARE(start.environment->selectionReadPanel()->showCount(), 1);
-    QCOMPARE(reader.refusedCount(), 1);
+    QCOMPARE(reader.state(),
+             SelectionReadState::error(SelectionSpeechError::recordingActive().userText()));
 
-    // Once the dictation has ended (the silent microphone gives it nothing to deliver).
+    // Once the dictation has ended (the silent microphone gives it nothing to deliver), the
+    // selection is read: there is none here.
     const auto stopped = awaitTask(controller.stopRecording());
     QVERIFY(stopped.succeeded());
-    QTRY_VERIFY(reader.canStartPlayback());
     QTRY_VERIFY_WITH_TIMEOUT(started->done, 20000);
+    QTRY_VERIFY(controller.state().kind() == RecordingState::Kind::idle
+                || controller.state().kind() == RecordingState::Kind::error);
+    QVERIFY(awaitTask(reader.readSelection()).succeeded());
+    QCOMPARE(reader.state().kind(), SelectionReadState::Kind::error);
+    QVERIFY(reader.state().message() != SelectionSpeechError::recordingActive().userText());
 }
 
 void TestAppEnvironment::theObserversPresentTheFirstWindowOnce()

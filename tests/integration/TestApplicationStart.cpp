@@ -4,6 +4,7 @@
 #include "DesktopWindows.h"
 #include "FakeTrayHost.h"
 #include "LoopbackHttpServer.h"
+#include "SinkMonitor.h"
 #include "TestWindow.h"
 #include "core/shell/AppVersion.h"
 #include "support/AppSupport.h"
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <QTest>
@@ -159,6 +162,19 @@ private Q_SLOTS:
         QCOMPARE(m_desktop.geometry(window.id).size(), QSize(1040, 740));
     }
 
+    // The idle pill is up a moment after the start, at the bottom centre of the screen, a
+    // window of its own outside the window manager.
+    void showsTheIdlePill()
+    {
+        QVERIFY(start());
+        QList<DesktopWindows::Window> pills;
+        QTRY_COMPARE_WITH_TIMEOUT((pills = m_desktop.unmanagedWithTitle(
+                                           QStringLiteral("Vexlo Pill"), m_app.processId()))
+                                          .size(),
+                                  1, 5000);
+        QCOMPARE(m_desktop.geometry(pills.first().id), QRect(796, 857, 328, 148));
+    }
+
     // Every typeface is bundled with the build, so registering them logs nothing.
     void startIsQuietAboutTheFonts()
     {
@@ -259,6 +275,24 @@ private Q_SLOTS:
                         .endsWith(QStringLiteral("\n---\nhallo welt wie gehts\n---")));
     }
 
+    // The read shortcut over another application's selection: the system voice reads it.
+    void theReadShortcutSpeaksTheSelection()
+    {
+        skipOnboarding();
+        SinkMonitor monitor;
+        QVERIFY(monitor.start());
+        QVERIFY(start());
+        TestWindow window;
+        QVERIFY(window.start(TestWindow::allSelected(QStringLiteral("Guten Morgen, liebe Welt."))));
+        monitor.clear();
+
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("alt+shift+r")})
+                == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.audibleSeconds() > 0.3, 15000);
+        QCOMPARE(window.text(), QStringLiteral("Guten Morgen, liebe Welt."));
+    }
+
     // A first start in German, through the onboarding as a user clicks it: the session's
     // microphone and accessibility count as granted.
     void onboardingLeadsToTheDashboard()
@@ -338,6 +372,55 @@ private Q_SLOTS:
         const QSize size = m_desktop.geometry(window.id).size();
         QVERIFY2(size.width() >= 880 && size.height() >= 600,
                  qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    }
+
+    // Ctrl+, and the tray menu's settings entry show the settings in the dashboard on the
+    // general section, as a screen reader reads them; its start-at-login switch writes the
+    // session's autostart entry and removes it again.
+    void settingsOpenOnGeneral()
+    {
+        skipOnboarding();
+        SettingsStore(SettingsStore::defaultFilePath())
+                .setValue(QStringLiteral("app_language"), QStringLiteral("en"));
+        FakeTrayHost tray;
+        QVERIFY(tray.isValid());
+        DesktopWindows::Window window;
+        QVERIFY(start(&window));
+        const AccessibleControls controls(m_app.processId());
+        const auto shows = [&controls](const QString &name, const QString &role) {
+            return QTest::qWaitFor([&] { return controls.find(name, role).has_value(); }, 10000);
+        };
+        const QString autostart = QStringLiteral("Start Vexlo when you log in");
+        QVERIFY(shows(QStringLiteral("Home"), QStringLiteral("push button")));
+
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                           QString::number(window.id), QStringLiteral("key"),
+                           QStringLiteral("ctrl+comma")});
+        for (const char *section : {"Account", "General", "AI", "Recognition", "Shortcuts",
+                                    "Replacements", "Permissions"})
+            QVERIFY2(shows(QString::fromLatin1(section), QStringLiteral("push button")), section);
+        QVERIFY(shows(autostart, QStringLiteral("check box")));
+
+        const QString entry =
+                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                + QStringLiteral("/autostart/app.vexlo.Vexlo.desktop");
+        QVERIFY(controls.click(autostart, QStringLiteral("check box")));
+        QTRY_VERIFY(QFile::exists(entry));
+        QFile written(entry);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("\nExec="
+                                           + QFileInfo(program()).absoluteFilePath().toUtf8()));
+        QVERIFY(controls.click(autostart, QStringLiteral("check box")));
+        QTRY_VERIFY(!QFile::exists(entry));
+
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY_WITH_TIMEOUT(!controls.find(autostart, QStringLiteral("check box")), 10000);
+        QTRY_COMPARE(tray.registeredItems().size(), 1);
+        QVERIFY(tray.activateMenuEntry(tray.registeredItems().first(), QStringLiteral("Settings…")));
+        QVERIFY(shows(autostart, QStringLiteral("check box")));
+        QCOMPARE(vexloWindows(m_app.processId()).size(), 1);
     }
 
     void dashboardFrameSurvivesCloseAndRestart()

@@ -64,10 +64,11 @@ private Q_SLOTS:
 
         // The recogniser got the recording from the private folder, which holds nothing now.
         const QStringList arguments = whisper.arguments();
-        QCOMPARE(arguments.mid(0, 6),
+        QCOMPARE(arguments.mid(0, 7),
                  (QStringList{"--model", model, "--language", "de", "--no-timestamps",
-                              "--no-prints"}));
-        const QFileInfo recording(arguments.value(6));
+                              "--no-prints", "--threads"}));
+        QVERIFY(arguments.value(7).toInt() >= 1);
+        const QFileInfo recording(arguments.value(8));
         QCOMPARE(recording.absolutePath(), PrivateTemporaryFolder::standardPath());
         QVERIFY(QRegularExpression(QStringLiteral("^vexlo-recording-[0-9A-F-]{36}\\.wav$"))
                         .match(recording.fileName())

@@ -54,6 +54,17 @@ struct DesktopWindows::Private
         return names;
     }
 
+    DesktopWindows::Window describe(xcb_window_t id)
+    {
+        DesktopWindows::Window window;
+        window.id = id;
+        window.title = QString::fromUtf8(property(id, "_NET_WM_NAME", atom("UTF8_STRING")));
+        const QByteArray pid = property(id, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+        if (pid.size() == 4)
+            window.processId = *reinterpret_cast<const quint32 *>(pid.constData());
+        return window;
+    }
+
     // A round trip: everything sent before has been handled by the server.
     void sync()
     {
@@ -116,16 +127,37 @@ QList<DesktopWindows::Window> DesktopWindows::clients(qint64 processId)
     const QByteArray list = d->property(d->root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
     const auto *ids = reinterpret_cast<const quint32 *>(list.constData());
     for (qsizetype index = 0; index < list.size() / 4; ++index) {
-        Window window;
-        window.id = ids[index];
-        window.title =
-                QString::fromUtf8(d->property(window.id, "_NET_WM_NAME", d->atom("UTF8_STRING")));
-        const QByteArray pid = d->property(window.id, "_NET_WM_PID", XCB_ATOM_CARDINAL);
-        if (pid.size() == 4)
-            window.processId = *reinterpret_cast<const quint32 *>(pid.constData());
+        const Window window = d->describe(ids[index]);
         if (processId < 0 || window.processId == processId)
             windows.append(window);
     }
+    return windows;
+}
+
+QList<DesktopWindows::Window> DesktopWindows::unmanagedWithTitle(const QString &title,
+                                                                 qint64 processId)
+{
+    QList<Window> windows;
+    if (!isValid())
+        return windows;
+    xcb_query_tree_reply_t *tree =
+            xcb_query_tree_reply(d->connection, xcb_query_tree(d->connection, d->root), nullptr);
+    if (!tree)
+        return windows;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int index = 0; index < xcb_query_tree_children_length(tree); ++index) {
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+                d->connection, xcb_get_window_attributes(d->connection, children[index]), nullptr);
+        const bool shown = attributes && attributes->override_redirect
+                && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!shown)
+            continue;
+        const Window window = d->describe(children[index]);
+        if (window.title == title && (processId < 0 || window.processId == processId))
+            windows.append(window);
+    }
+    std::free(tree);
     return windows;
 }
 

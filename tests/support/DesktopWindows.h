@@ -31,6 +31,9 @@ public:
     // The managed, mapped top-level windows (_NET_CLIENT_LIST), optionally of one process only.
     QList<Window> clients(qint64 processId = -1);
     QList<Window> withTitle(const QString &title, qint64 processId = -1);
+    // The mapped top-level windows outside the window manager (override-redirect) with that
+    // title, optionally of one process only.
+    QList<Window> unmanagedWithTitle(const QString &title, qint64 processId = -1);
     quint32 activeWindow(); // _NET_ACTIVE_WINDOW; 0: none
     // The window's content rectangle on the root window.
     QRect geometry(quint32 window);

@@ -3,10 +3,37 @@
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
 
 namespace {
+
+// The id of the entry labelled `label` in one node of a dbusmenu layout, (ia{sv}av), or -1.
+int findEntry(const QDBusArgument &node, const QString &label)
+{
+    int id = -1;
+    QVariantMap properties;
+    node.beginStructure();
+    node >> id >> properties;
+    int found = -1;
+    QString shown = properties.value(QStringLiteral("label")).toString();
+    shown.remove(QLatin1Char('_'));
+    if (shown == label)
+        found = id;
+    node.beginArray();
+    while (!node.atEnd()) {
+        QDBusVariant child;
+        node >> child;
+        const int inChild = findEntry(child.variant().value<QDBusArgument>(), label);
+        if (found < 0)
+            found = inChild;
+    }
+    node.endArray();
+    node.endStructure();
+    return found;
+}
+
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 } // namespace
@@ -83,4 +110,26 @@ QByteArray FakeTrayHost::iconPixels(const QString &item) const
     }
     pixmaps.endArray();
     return pixels;
+}
+
+bool FakeTrayHost::activateMenuEntry(const QString &item, const QString &label) const
+{
+    const QString service = item.section(QLatin1Char('/'), 0, 0);
+    const QString menu = itemProperty(item, QStringLiteral("Menu")).value<QDBusObjectPath>().path();
+    if (menu.isEmpty())
+        return false;
+    const QString interface = QStringLiteral("com.canonical.dbusmenu");
+    QDBusMessage layout =
+            QDBusMessage::createMethodCall(service, menu, interface, QStringLiteral("GetLayout"));
+    layout << 0 << -1 << QStringList();
+    const QDBusMessage reply = m_connection.call(layout, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
+        return false;
+    const int id = findEntry(reply.arguments().at(1).value<QDBusArgument>(), label);
+    if (id < 0)
+        return false;
+    QDBusMessage click =
+            QDBusMessage::createMethodCall(service, menu, interface, QStringLiteral("Event"));
+    click << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << uint(0);
+    return m_connection.call(click, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }

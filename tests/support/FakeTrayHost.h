@@ -35,6 +35,10 @@ public:
     QVariant itemProperty(const QString &item, const QString &name) const;
     // The icon's pixels at every size it offers ("IconPixmap"), one after the other.
     QByteArray iconPixels(const QString &item) const;
+    // Clicks the entry of the icon's menu (com.canonical.dbusmenu) whose label, without its
+    // mnemonic marks, is `label`, as a panel does when the user picks it; false when there is
+    // no such entry or the click was not taken.
+    bool activateMenuEntry(const QString &item, const QString &label) const;
 
 public Q_SLOTS:
     void RegisterStatusNotifierItem(const QString &service);

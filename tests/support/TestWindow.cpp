@@ -122,10 +122,12 @@ TestWindow::State TestWindow::state() const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    const qint64 changedAt = object.value(QStringLiteral("textChangedAt")).toString().toLongLong();
     return {object.value(QStringLiteral("text")).toString(),
             object.value(QStringLiteral("cursor")).toInt(-1),
             object.value(QStringLiteral("selectedText")).toString(),
-            object.value(QStringLiteral("keyPresses")).toInt()};
+            object.value(QStringLiteral("keyPresses")).toInt(),
+            std::chrono::steady_clock::time_point(std::chrono::nanoseconds(changedAt))};
 }
 
 bool TestWindow::command(const QString &line, int timeoutMs)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <optional>
 
 // Starts vexlo-test-window as a separate X11 client (see tests/support/programs) and reads back what
@@ -40,6 +41,8 @@ public:
         int cursor = -1;
         QString selectedText;
         int keyPresses = 0; // key presses the field received since the window started
+        // When the text last changed, on the steady clock every process shares.
+        std::chrono::steady_clock::time_point textChangedAt;
     };
 
     TestWindow();

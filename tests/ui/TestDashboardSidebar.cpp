@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTest::newRow("neither") << "history" << QStringList{"livePill", "toolbarSettings"};
         QTest::newRow("search") << "home"
                                 << QStringList{"livePill", "toolbarSearch", "toolbarSettings"};
-        QTest::newRow("plus") << "dictionary"
+        QTest::newRow("plus") << "snippets"
                               << QStringList{"livePill", "toolbarAdd", "toolbarSettings"};
     }
 

@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "TempHome.h"
 #include "core/text/DefaultVocabulary.h"
@@ -356,6 +357,38 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0);
         fixture.store->setEntries({});
         QCOMPARE(changed.count(), 1);
+        QVERIFY(!QFile::exists(dictionaryPath()));
+    }
+
+    // A write that fails keeps the change in memory and says so, for every kind of change.
+    void aFailedSaveIsReported()
+    {
+        Fixture fixture(QList<Row>{{"alt", "neu"}});
+        const QString csv = fixture.home.path() + QStringLiteral("/pairs.csv");
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Kuber Netis,Kubernetes\n");
+        file.close();
+        QSignalSpy failed(fixture.store.get(), &DictionaryStore::saveFailed);
+        const QString prefix = QStringLiteral("Wörterbuch konnte nicht gespeichert werden: ");
+
+        FileSizeLimit limit(16);
+        QVERIFY(limit.isActive());
+        fixture.store->add(QStringLiteral("teh"), QStringLiteral("the"));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY2(failed.at(0).at(0).toString().startsWith(prefix),
+                 qPrintable(failed.at(0).at(0).toString()));
+
+        const auto imported = fixture.store->importCSV(csv);
+        QVERIFY(!imported);
+        QCOMPARE(imported.error().errorCase(), CSVImportError::Case::saveFailed);
+        QVERIFY(imported.error().userText().startsWith(prefix));
+        QCOMPARE(failed.count(), 1); // the import reports it itself
+        QCOMPARE(rowsOf(fixture.store->entries()),
+                 (QList<Row>{{"alt", "neu"}, {"teh", "the"}, {"Kuber Netis", "Kubernetes"}}));
+
+        fixture.store->deleteEntry(fixture.store->entries().at(0).id);
+        QCOMPARE(failed.count(), 2);
         QVERIFY(!QFile::exists(dictionaryPath()));
     }
 };

@@ -14,6 +14,13 @@ private Q_SLOTS:
         QCOMPARE(rawValue(SettingsSection::general), QStringLiteral("general"));
         QCOMPARE(fromRawValue<SettingsSection>(u"general"), SettingsSection::general);
         QCOMPARE(fromRawValue<SettingsSection>(u"General"), std::nullopt);
+        // The order of the settings' sidebar; the dashboard opens the first two by itself.
+        QStringList names;
+        for (SettingsSection section : allCases<SettingsSection>())
+            names.append(rawValue(section));
+        QCOMPARE(names,
+                 (QStringList{"account", "general", "ai", "recognition", "shortcuts",
+                              "replacements", "permissions"}));
     }
 
     void sameSectionTwiceIsTwoChanges()

@@ -67,7 +67,12 @@ void TestThemeViews::refusals_data()
     QTest::newRow("unknown recording state")
             << "dashboard" << QStringList{"--rec-state", "paused"} << "\"paused\"";
     QTest::newRow("unknown settings section")
-            << "dashboard" << QStringList{"--arg", "settingsSection=ai"} << "\"ai\"";
+            << "dashboard" << QStringList{"--arg", "settingsSection=appearance"}
+            << "\"appearance\"";
+    QTest::newRow("unknown section of the panel")
+            << "settings" << QStringList{"--section", "appearance"} << "\"appearance\"";
+    QTest::newRow("unknown permission status")
+            << "settings-permissions" << QStringList{"--microphone", "maybe"} << "\"maybe\"";
 }
 
 void TestThemeViews::refusals()

@@ -66,10 +66,15 @@ private Q_SLOTS:
         const auto outcome = awaitTask(backend.transcribe(fixture.recording));
         QVERIFY(outcome.succeeded());
         QCOMPARE(*outcome.value, QStringLiteral("Guten Morgen."));
-        QCOMPARE(fixture.tool.arguments(),
+        // The thread count follows the machine's load of the moment.
+        QStringList arguments = fixture.tool.arguments();
+        QVERIFY(arguments.value(7).toInt() >= 1);
+        arguments[7] = QStringLiteral("N");
+        QCOMPARE(arguments,
                  QStringList({QStringLiteral("--model"), testModel, QStringLiteral("--language"),
                               expectedLanguage, QStringLiteral("--no-timestamps"),
-                              QStringLiteral("--no-prints"), fixture.recording}));
+                              QStringLiteral("--no-prints"), QStringLiteral("--threads"),
+                              QStringLiteral("N"), fixture.recording}));
         QVERIFY(QFile::exists(fixture.recording));
     }
 

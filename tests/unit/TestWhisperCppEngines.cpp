@@ -269,6 +269,18 @@ private Q_SLOTS:
             QVERIFY(error);
             QCOMPARE(error->errorCase(), STTError::Case::transcriptionEmpty);
         }
+
+        // Every transcription reuses the model's working state: another recording in between
+        // (of another length) leaves nothing behind for the next.
+        const QString other = m_directory.filePath(QStringLiteral("other.wav"));
+        QVERIFY(TestMicrophone::speakToFile(QStringLiteral("Ein ganz anderer, viel längerer Satz "
+                                                           "mit vielen weiteren Wörtern."),
+                                            other));
+        awaitTask(backend.transcribe(other));
+        const auto again = awaitTask(backend.transcribe(m_speech));
+        QCOMPARE(again.succeeded(), transcription.succeeded());
+        if (transcription.succeeded())
+            QCOMPARE(*again.value, *transcription.value);
     }
 
     void parakeetRecognitionFailuresAreThrown()

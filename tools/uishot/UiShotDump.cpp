@@ -4,12 +4,19 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QJSValue>
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QRegularExpression>
 
 namespace {
+
+QString colorName(const QColor &color)
+{
+    return color.name(QColor::HexArgb).toUpper();
+}
 
 void collect(QQuickItem *item, QJsonArray &into)
 {
@@ -94,8 +101,7 @@ void addText(const QQuickItem *item, QJsonObject &entry)
         entry.insert(QStringLiteral("textFormat"), format);
     const QVariant colour = item->property("color");
     if (colour.canConvert<QColor>())
-        entry.insert(QStringLiteral("color"),
-                     colour.value<QColor>().name(QColor::HexArgb).toUpper());
+        entry.insert(QStringLiteral("color"), colorName(colour.value<QColor>()));
     entry.insert(QStringLiteral("fontFamily"), font.family());
     entry.insert(QStringLiteral("fontResolvedFamily"), QFontInfo(font).family());
     entry.insert(QStringLiteral("pixelSize"), font.pixelSize());
@@ -107,6 +113,32 @@ void addText(const QQuickItem *item, QJsonObject &entry)
     const QVariant lineCount = item->property("lineCount");
     if (lineCount.isValid())
         entry.insert(QStringLiteral("lineCount"), lineCount.toInt());
+}
+
+// Shapes: their fill colour, or the stops of their gradient; a symbol also its name.
+void addFill(const QQuickItem *item, QJsonObject &entry)
+{
+    const QVariant colour = item->property("color");
+    if (!entry.contains(QStringLiteral("color")) && colour.metaType().id() == QMetaType::QColor)
+        entry.insert(QStringLiteral("color"), colorName(colour.value<QColor>()));
+    if (UiShotDump::typeName(item) == QLatin1String("QuibSymbol"))
+        entry.insert(QStringLiteral("symbol"), item->property("name").toString());
+    const QVariant gradient = item->property("gradient");
+    QObject *stopsOwner = gradient.metaType() == QMetaType::fromType<QJSValue>()
+            ? gradient.value<QJSValue>().toQObject()
+            : gradient.value<QObject *>();
+    if (!stopsOwner)
+        return;
+    const QQmlListReference stops(stopsOwner, "stops");
+    QJsonArray entries;
+    for (qsizetype index = 0; index < stops.count(); ++index) {
+        const QObject *stop = stops.at(index);
+        entries.append(QJsonObject{
+                {QStringLiteral("position"), stop->property("position").toDouble()},
+                {QStringLiteral("color"), colorName(stop->property("color").value<QColor>())}});
+    }
+    if (!entries.isEmpty())
+        entry.insert(QStringLiteral("gradient"), entries);
 }
 
 } // namespace
@@ -136,11 +168,7 @@ QJsonObject UiShotDump::item(QQuickItem *item)
             {QStringLiteral("scale"), item->scale()},
     };
     addText(item, entry);
-    // Shapes too: a rectangle's fill, a symbol's tint.
-    const QVariant colour = item->property("color");
-    if (!entry.contains(QStringLiteral("color")) && colour.metaType().id() == QMetaType::QColor)
-        entry.insert(QStringLiteral("color"),
-                     colour.value<QColor>().name(QColor::HexArgb).toUpper());
+    addFill(item, entry);
     return entry;
 }
 

@@ -7,7 +7,7 @@ class QQuickItem;
 
 // The items of a shot that have an objectName, in tree order, as JSON: type, geometry in
 // window pixels, visibility, opacity; texts also their text, what is displayed, format, colour
-// and font.
+// and font; shapes their colour or gradient stops, symbols their name and tint.
 class UiShotDump
 {
 public:

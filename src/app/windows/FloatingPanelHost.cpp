@@ -36,12 +36,10 @@ FloatingPanelHost::FloatingPanelHost(qreal width, qreal cornerRadius, int bottom
 
 FloatingPanelHost::~FloatingPanelHost()
 {
-    // The windows go before the engine their views were made in.
+    // The windows go before the engine their views were made in (the dropped ones, and the
+    // component, with the members).
     delete m_animation;
     delete m_window;
-    for (const QPointer<QQuickView> &closing : std::as_const(m_closing))
-        delete closing;
-    m_component.reset();
 }
 
 QUrl FloatingPanelHost::windowView()
@@ -201,8 +199,5 @@ void FloatingPanelHost::dismiss()
     // Possibly from a click inside it: the window goes once that click is handled.
     QQuickView *window = m_window;
     m_window = nullptr;
-    window->hide();
-    window->deleteLater();
-    m_closing.removeAll(nullptr);
-    m_closing.append(window);
+    m_dropped.drop(window);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/windows/DroppedWindows.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlContext>
@@ -87,6 +89,5 @@ private:
     QPointer<QQuickItem> m_content;
     QPointer<QVariantAnimation> m_animation;
     std::unique_ptr<QQmlComponent> m_component;
-    // Dismissed windows until their deferred deletion.
-    QList<QPointer<QQuickView>> m_closing;
+    DroppedWindows m_dropped;
 };

@@ -12,20 +12,6 @@ Q_LOGGING_CATEGORY(lcRecording, "Vexlo")
 
 namespace {
 
-QString busyStateName(RecordingState::Kind kind)
-{
-    switch (kind) {
-    case RecordingState::Kind::transcribing:
-        return QStringLiteral("transcribing");
-    case RecordingState::Kind::processing:
-        return QStringLiteral("processing");
-    case RecordingState::Kind::injecting:
-        return QStringLiteral("injecting");
-    default:
-        return QString();
-    }
-}
-
 QCoro::Task<> stopIfRecording(QPointer<RecordingController> controller)
 {
     if (controller && controller->state().kind() == RecordingState::Kind::recording)
@@ -160,7 +146,7 @@ QCoro::Task<> RecordingController::toggleRecording(std::optional<DictationStyle>
     case RecordingState::Kind::injecting:
         Log::info(lcRecording,
                   QStringLiteral("Hotkey während Verarbeitung ignoriert (state=%1).")
-                          .arg(busyStateName(m_state.kind())));
+                          .arg(RecordingState::kindName(m_state.kind())));
         break;
     }
 }

@@ -33,6 +33,8 @@ public:
                         QObject *parent = nullptr);
 
     RecordingState state() const { return m_state; }
+    // The run it drives; views read its context (not observable: read it on a state change).
+    DictationRun &dictationRun() const { return m_dictationRun; }
     QString lastTranscript() const { return m_lastTranscript; }
     // Empty while there is none.
     QString errorMessage() const { return m_errorMessage.value_or(QString()); }

@@ -1,6 +1,7 @@
 #include "core/stt/WhisperCLIBackend.h"
 
 #include "core/stt/ProcessRunner.h"
+#include "core/stt/RecognitionThreads.h"
 #include "models/STTError.h"
 #include "support/Localization.h"
 #include "support/Logging.h"
@@ -55,6 +56,8 @@ QStringList WhisperCLIBackend::arguments(const QString &modelPath, const QString
             language,
             QStringLiteral("--no-timestamps"),
             QStringLiteral("--no-prints"),
+            QStringLiteral("--threads"),
+            QString::number(RecognitionThreads::count()),
             wavPath};
 }
 

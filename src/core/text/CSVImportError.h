@@ -9,7 +9,7 @@
 class CSVImportError : public Error
 {
 public:
-    enum class Case { readFailed, noRowsFound };
+    enum class Case { readFailed, noRowsFound, saveFailed };
 
     // `description` is the underlying error's description.
     static CSVImportError readFailed(const QString &description)
@@ -17,6 +17,13 @@ public:
         return CSVImportError(Case::readFailed, description);
     }
     static CSVImportError noRowsFound() { return CSVImportError(Case::noRowsFound, QString()); }
+    // The rows were read and are in the list, but the dictionary file could not be written.
+    static CSVImportError saveFailed(const QString &description)
+    {
+        return CSVImportError(Case::saveFailed, description);
+    }
+    // The text for a dictionary that could not be written, for any change.
+    static QString saveFailedText(const QString &description);
 
     Case errorCase() const { return m_case; }
     QString underlyingDescription() const { return m_description; }

@@ -4,9 +4,11 @@
 #include "support/AppSupport.h"
 #include "support/JSONFile.h"
 #include "support/JSONRecords.h"
+#include "support/Logging.h"
 #include "support/Text.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -50,7 +52,7 @@ void DictionaryStore::add(const QString &wrongWord, const QString &correctWord)
 {
     append(Text::trimSpacesAndTabs(wrongWord), Text::trimSpacesAndTabs(correctWord));
     Q_EMIT entriesChanged();
-    persist();
+    persistOrReport();
 }
 
 void DictionaryStore::deleteEntry(const QUuid &id)
@@ -60,7 +62,7 @@ void DictionaryStore::deleteEntry(const QUuid &id)
     if (m_entries.removeIf([&target](const DictionaryEntry &entry) { return entry.id == target; })
         > 0)
         Q_EMIT entriesChanged();
-    persist();
+    persistOrReport();
 }
 
 QString DictionaryStore::apply(const QString &text) const
@@ -124,7 +126,7 @@ int DictionaryStore::learn(const QString &original, const QString &edited,
     }
     if (added > 0) {
         Q_EMIT entriesChanged();
-        persist();
+        persistOrReport();
     }
     return added;
 }
@@ -161,7 +163,8 @@ Result<int, CSVImportError> DictionaryStore::importCSV(const QString &path)
     }
     if (added > 0) {
         Q_EMIT entriesChanged();
-        persist();
+        if (const std::optional<QString> failure = persist())
+            return Outcome::failure(CSVImportError::saveFailed(*failure));
     }
     return added;
 }
@@ -205,15 +208,28 @@ void DictionaryStore::load()
     m_entries = entries.value();
 }
 
-void DictionaryStore::persist()
+std::optional<QString> DictionaryStore::persist()
 {
-    // Write errors are dropped; the next successful write stores the whole list.
+    // The list stays in memory either way; the next successful write stores all of it.
     if (!m_keeper.prepareWrite())
-        return;
+        return QStringLiteral("die unlesbare Datei %1 konnte nicht beiseitegelegt werden")
+                .arg(QFileInfo(m_path).fileName());
     JSONValue array = JSONValue::array();
     for (const DictionaryEntry &entry : std::as_const(m_entries))
         array.append(entry.toJSON());
-    JSONFile::write(array, m_path, JSONFile::Formatting::PrettySortedKeys);
+    const Status<JSONFileError> written =
+            JSONFile::write(array, m_path, JSONFile::Formatting::PrettySortedKeys);
+    if (!written)
+        return written.error().userText();
+    return std::nullopt;
+}
+
+void DictionaryStore::persistOrReport()
+{
+    if (const std::optional<QString> failure = persist()) {
+        Log::warning(lcDictionary(), QStringLiteral("dictionary not saved: ") + *failure);
+        Q_EMIT saveFailed(CSVImportError::saveFailedText(*failure));
+    }
 }
 
 void DictionaryStore::append(const QString &wrongWord, const QString &correctWord)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The user's corrections in "dictionary.json": pairs of what speech recognition writes wrongly
 // and what must stand in its place. Applied to every transcript together with the built-in
@@ -39,7 +40,8 @@ public:
     // Replaces the list in memory only; nothing is written.
     void setEntries(const QList<DictionaryEntry> &entries);
 
-    // Trims spaces and tabs; rejects nothing.
+    // Trims spaces and tabs; rejects nothing. A failed write keeps the pair in memory and emits
+    // saveFailed().
     void add(const QString &wrongWord, const QString &correctWord);
     void deleteEntry(const QUuid &id);
 
@@ -55,7 +57,8 @@ public:
     int learn(const QString &original, const QString &edited,
               const LearningFilter &accept = LearningFilter());
 
-    // Adds the rows of a CSV file whose wrong word is new. Returns how many.
+    // Adds the rows of a CSV file whose wrong word is new. Returns how many. A failed write is
+    // the saveFailed case, with the rows kept in memory.
     Result<int, CSVImportError> importCSV(const QString &path);
     static QList<Row> parseCSV(const QString &text);
 
@@ -63,10 +66,14 @@ public:
 
 Q_SIGNALS:
     void entriesChanged();
+    // A change is in memory but not in the file; `text` is the German message to show.
+    void saveFailed(const QString &text);
 
 private:
     void load();
-    void persist();
+    // The reason the file could not be written, or none.
+    std::optional<QString> persist();
+    void persistOrReport();
     void append(const QString &wrongWord, const QString &correctWord);
     QSet<QString> lowerCasedWrongWords() const;
 

@@ -1,8 +1,10 @@
 #include "platform/engines/WhisperCppParakeetManager.h"
 
+#include "core/stt/RecognitionThreads.h"
 #include "models/STTError.h"
 #include "models/SpeechEngineError.h"
 #include "platform/engines/EngineRecognition.h"
+#include "platform/engines/RecognitionThread.h"
 #include "platform/engines/WaveSamples.h"
 #include "platform/engines/WhisperCppParakeetModels.h"
 
@@ -15,28 +17,18 @@
 
 namespace {
 
-// libparakeet's state for one transcription; freed after the context's last use of it.
-struct StateHolder
-{
-    std::shared_ptr<WhisperCppParakeetModels> models;
-    parakeet_state *state = nullptr;
-
-    ~StateHolder()
-    {
-        if (state)
-            parakeet_free_state(state);
-    }
-};
-
+// What one transcription decodes with: the model's own working state, which libparakeet resets
+// (the decoder's memory and the tokens) at the start of every transcription.
 class DecoderStateOnWhisperCpp : public ParakeetManager::DecoderState
 {
 public:
-    std::shared_ptr<StateHolder> holder = std::make_shared<StateHolder>();
+    std::shared_ptr<WhisperCppParakeetModels> models;
 };
 
 using Recognition = EngineRecognition<QString>;
 
-Recognition recognise(const QString &wavPath, const std::shared_ptr<StateHolder> &holder)
+Recognition recognise(const QString &wavPath,
+                      const std::shared_ptr<WhisperCppParakeetModels> &models)
 {
     Recognition outcome;
     Result<std::vector<float>, QString> samples = WaveSamples::readMono16k(wavPath);
@@ -44,27 +36,23 @@ Recognition recognise(const QString &wavPath, const std::shared_ptr<StateHolder>
         outcome.audioFailure = SpeechEngineError::audioUnreadable(samples.error());
         return outcome;
     }
-    WhisperCppParakeetModels &models = *holder->models;
-    const std::lock_guard<std::mutex> turn(models.lock());
-    if (!holder->state)
-        holder->state = parakeet_init_state(models.context());
-    if (!holder->state) {
-        outcome.recognitionFailure = QStringLiteral("no Parakeet state could be made");
-        return outcome;
-    }
+    const std::lock_guard<std::mutex> turn(models->lock());
     parakeet_full_params parameters = parakeet_full_default_params(PARAKEET_SAMPLING_GREEDY);
+    parameters.n_threads = RecognitionThreads::count();
+    parameters.no_context = true;
+    parakeet_state *state = models->state();
     const int status =
-            parakeet_full_with_state(models.context(), holder->state, parameters,
-                                     samples.value().data(), int(samples.value().size()));
+            parakeet_full_with_state(models->context(), state, parameters, samples.value().data(),
+                                     int(samples.value().size()));
     if (status != 0) {
         outcome.recognitionFailure = QStringLiteral("Parakeet returned %1").arg(status);
         return outcome;
     }
     // Each later segment begins with its own separating space.
     std::string text;
-    const int segments = parakeet_full_n_segments_from_state(holder->state);
+    const int segments = parakeet_full_n_segments_from_state(state);
     for (int segment = 0; segment < segments; ++segment)
-        text += parakeet_full_get_segment_text_from_state(holder->state, segment);
+        text += parakeet_full_get_segment_text_from_state(state, segment);
     outcome.result = QString::fromStdString(text);
     return outcome;
 }
@@ -87,7 +75,7 @@ std::unique_ptr<ParakeetManager::DecoderState> WhisperCppParakeetManager::makeDe
 {
     // libparakeet sizes the decoder from the model itself.
     auto state = std::make_unique<DecoderStateOnWhisperCpp>();
-    state->holder->models = m_models;
+    state->models = m_models;
     return state;
 }
 
@@ -95,11 +83,11 @@ QCoro::Task<QString> WhisperCppParakeetManager::transcribe(QString wavPath, Deco
                                                            std::optional<ParakeetLanguage>)
 {
     auto *ours = dynamic_cast<DecoderStateOnWhisperCpp *>(&state);
-    if (!ours || !ours->holder->models)
+    if (!ours || !ours->models)
         throw STTError::whisperFailed(QStringLiteral("the Parakeet recogniser has no model"));
-    const std::shared_ptr<StateHolder> holder = ours->holder;
-    QFuture<Recognition> work =
-            QtConcurrent::run([wavPath, holder] { return recognise(wavPath, holder); });
+    const std::shared_ptr<WhisperCppParakeetModels> models = ours->models;
+    QFuture<Recognition> work = QtConcurrent::run(
+            &RecognitionThread::pool(), [wavPath, models] { return recognise(wavPath, models); });
     const Recognition outcome = co_await work;
     co_return outcome.resultOrThrow();
 }

@@ -6,8 +6,8 @@
 
 class WhisperCppParakeetModels;
 
-// The Parakeet recogniser on libparakeet. Recognition runs on a worker thread; a decoder state is
-// libparakeet's per-transcription state, made on first use.
+// The Parakeet recogniser on libparakeet. Recognition runs on the recognition thread with one
+// thread per core; every transcription reuses the loaded model's working state.
 //
 // libparakeet takes no language: Parakeet TDT v3 recognises the language itself, so the hint is
 // accepted and has no effect.

@@ -122,19 +122,36 @@ QCoro::Task<std::shared_ptr<ParakeetPackage::Models>> WhisperCppParakeetPackage:
                               .arg(sourceFileName()));
     }
 
-    QFuture<parakeet_context *> loading = QtConcurrent::run([converted] {
+    struct Loaded
+    {
+        std::shared_ptr<WhisperCppParakeetModels> models;
+        bool fileUnusable = false;
+    };
+    QFuture<Loaded> loading = QtConcurrent::run([converted] {
         parakeet_context_params parameters = parakeet_context_default_params();
         parameters.use_gpu = false;
-        return parakeet_init_from_file_with_params(QFile::encodeName(converted).constData(),
-                                                   parameters);
+        parakeet_context *context = parakeet_init_from_file_with_params_no_state(
+                QFile::encodeName(converted).constData(), parameters);
+        if (!context)
+            return Loaded{nullptr, true};
+        parakeet_state *state = parakeet_init_state(context);
+        if (!state) {
+            parakeet_free(context);
+            return Loaded{nullptr, false};
+        }
+        return Loaded{std::make_shared<WhisperCppParakeetModels>(context, state), false};
     });
-    parakeet_context *context = co_await loading;
-    if (!context) {
+    const Loaded loaded = co_await loading;
+    if (loaded.fileUnusable) {
         // Convert (or fetch) again next time rather than fail on the same file for ever.
         QFile::remove(converted);
         throw SpeechEngineError::modelUnusable(converted);
     }
-    co_return std::make_shared<WhisperCppParakeetModels>(context);
+    if (!loaded.models)
+        throw SpeechEngineError::modelUnusable(
+                converted + QStringLiteral(": no working state could be made"));
+    std::shared_ptr<WhisperCppParakeetModels> models = loaded.models;
+    co_return models;
 }
 
 std::shared_ptr<ParakeetManager> WhisperCppParakeetPackage::createManager()

@@ -1,8 +1,10 @@
 #include "platform/engines/WhisperCppWhisperKit.h"
 
+#include "core/stt/RecognitionThreads.h"
 #include "models/STTError.h"
 #include "models/SpeechEngineError.h"
 #include "platform/engines/EngineRecognition.h"
+#include "platform/engines/RecognitionThread.h"
 #include "platform/engines/WaveSamples.h"
 
 #include <whisper.h>
@@ -33,7 +35,7 @@ WhisperCppWhisperKit::~WhisperCppWhisperKit() = default;
 QCoro::Task<QStringList> WhisperCppWhisperKit::transcribe(QString audioPath)
 {
     const std::shared_ptr<Model> model = m_model;
-    QFuture<Recognition> work = QtConcurrent::run([audioPath, model] {
+    QFuture<Recognition> work = QtConcurrent::run(&RecognitionThread::pool(), [audioPath, model] {
         Recognition outcome;
         Result<std::vector<float>, QString> samples = WaveSamples::readMono16k(audioPath);
         if (!samples) {
@@ -42,6 +44,7 @@ QCoro::Task<QStringList> WhisperCppWhisperKit::transcribe(QString audioPath)
         }
         whisper_full_params parameters = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
         parameters.language = "auto";
+        parameters.n_threads = RecognitionThreads::count();
         parameters.print_progress = false;
         parameters.print_realtime = false;
         parameters.print_timestamps = false;

@@ -7,8 +7,9 @@
 
 struct whisper_context;
 
-// One Whisper model loaded by libwhisper. Recognition runs on a worker thread; transcriptions
-// with the same model take turns, as libwhisper's context allows only one at a time.
+// One Whisper model loaded by libwhisper. Recognition runs on the recognition thread with one
+// thread per core; transcriptions with the same model take turns, as libwhisper's context allows
+// only one at a time.
 //
 // Decoding is libwhisper's greedy default with the language detected from the audio. Each result
 // is one segment's text without the space libwhisper puts before it.

@@ -145,6 +145,8 @@ bool XInputMouseMonitor::pointerIsOverOwnWindow() const
         return false;
 
     // Down the stack of windows under the pointer: root, the window manager's frame, the client.
+    // The server skips a window whose input shape is empty, so one that lets clicks through
+    // (the idle pill) is not ours here: a press over it belongs to the window beneath.
     xcb_connection_t *connection = m_connection->get();
     xcb_window_t window = m_connection->rootWindow();
     for (int depth = 0; depth < 8 && window != XCB_WINDOW_NONE; ++depth) {

@@ -3,6 +3,8 @@
 #include "app/LiveRecordingPill.h"
 #include "ui/dashboard/DashboardActions.h"
 #include "ui/dashboard/DashboardSidebarTexts.h"
+#include "ui/dashboard/DictionaryListModel.h"
+#include "ui/dashboard/HistoryListModel.h"
 
 #include <QQmlEngine>
 #include <QUrl>
@@ -16,6 +18,10 @@ void DashboardTypes::registerTypes()
             "Vexlo", 1, 0, "LiveRecordingPill",
             QStringLiteral("The record button's state comes from the view environment"));
     DashboardSidebarTexts::registerSingleton();
+    qmlRegisterAnonymousType<DictionaryStore>("Vexlo", 1);
+    qmlRegisterType<DictionaryListModel>("Vexlo", 1, 0, "DictionaryListModel");
+    qmlRegisterAnonymousType<TranscriptionStore>("Vexlo", 1);
+    qmlRegisterType<HistoryListModel>("Vexlo", 1, 0, "HistoryListModel");
     qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/dashboard/ToolbarActionButtons.qml")), "Vexlo",
                     1, 0, "ToolbarActionButtons");
 }

@@ -17,6 +17,8 @@ Rectangle {
     property alias selection: pageActions.selection
     property bool settingsPresented: false
     property string settingsSelection: "general"
+    // What chooses the dictionary's import file; none: the desktop's file dialog.
+    property QtObject dictionaryFilePicker: null
 
     // The shared objects of the window's environment; a window built without them (the window
     // alone, in a test) shows an empty history and has no requests to take.
@@ -90,7 +92,7 @@ Rectangle {
     }
     Component {
         id: historyPage
-        DashboardPlaceholderPage { actions: pageActions; section: "history" }
+        HistoryView { actions: pageActions }
     }
     Component {
         id: snippetsPage
@@ -98,7 +100,7 @@ Rectangle {
     }
     Component {
         id: dictionaryPage
-        DashboardPlaceholderPage { actions: pageActions; section: "dictionary"; showPlus: true }
+        DictionaryView { actions: pageActions; filePicker: shell.dictionaryFilePicker }
     }
     Component {
         id: scratchpadPage

@@ -1,7 +1,8 @@
-// vexlo-floating-probe: a floating panel with sample chrome in a process of its own, driven line
-// by line, so tests can look at it from outside (the X server, AT-SPI, the pointer).
+// vexlo-floating-probe: a floating panel with sample chrome, or the recording pill, in a process
+// of its own, driven line by line, so tests can look at it from outside (the X server, AT-SPI,
+// the pointer).
 //
-//   vexlo-floating-probe [--lang CODE]
+//   vexlo-floating-probe [--pill] [--lang CODE]
 //
 // Prints "READY", then reads one command a line on standard input:
 //   present H            present(H) with the sample content (H in pixels, decimals allowed)
@@ -9,28 +10,40 @@
 //   update-animated H    update(H, animated)
 //   dismiss              dismiss()
 //   quit                 ends the probe
+// With --pill, over a dictation that stands in the state it is given:
+//   state S              the dictation takes state S (idle, recording, command, transcribing,
+//                        processing, injecting, error) and the pill's show() runs, as at every
+//                        assignment of the state ("command": a command run records)
+//   geometry             nothing else
 // Each command is answered, once the X server has settled, by "geometry X Y W H" (the window on
 // the root window) or "geometry none". A click on the panel's close button dismisses it and
-// prints "event closed".
+// prints "event closed"; what the pill's buttons ask of the dictation prints "event stop" or
+// "event toggle".
 
 #include "StandardInputLines.h"
+#include "app/FloatingPillPanel.h"
 #include "app/windows/FloatingPanelHost.h"
 #include "platform/desktop/QuibFontRegistrar.h"
+#include "platform/icu/IcuLanguageNames.h"
 #include "support/AppLanguage.h"
 #include "support/LocalizationManager.h"
 #include "support/Logging.h"
+#include "support/SettingsStore.h"
 #include "ui/QmlModule.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QQuickView>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -64,6 +77,34 @@ std::optional<QRect> serverGeometry(xcb_connection_t *connection, xcb_window_t w
     }
     std::free(geometry);
     return rect;
+}
+
+// Waits until the server shows the window where it was asked to be (an animation included), or
+// that there is none.
+QString settledGeometry(xcb_connection_t *connection, const std::function<QQuickView *()> &window,
+                        const std::function<QRect()> &target)
+{
+    QDeadlineTimer deadline(3000);
+    std::optional<QRect> seen;
+    // Without X11 there is no server geometry to wait for.
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    while (x11 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QQuickView *shown = window();
+        seen = shown ? serverGeometry(connection, xcb_window_t(shown->winId())) : std::nullopt;
+        if (!shown && !seen)
+            break;
+        if (shown && seen && *seen == target() && shown->isExposed())
+            break;
+        QThread::msleep(10);
+    }
+    if (!seen)
+        return QStringLiteral("geometry none");
+    return QStringLiteral("geometry %1 %2 %3 %4")
+            .arg(seen->x())
+            .arg(seen->y())
+            .arg(seen->width())
+            .arg(seen->height());
 }
 
 class PanelProbe : public QObject
@@ -101,7 +142,9 @@ public:
             printLine(QStringLiteral("error unknown command: %1 %2").arg(command, argument));
             return;
         }
-        printLine(settledGeometry());
+        printLine(settledGeometry(
+                m_connection, [this] { return m_host.window(); },
+                [this] { return m_host.targetGeometry(); }));
     }
 
 private:
@@ -113,35 +156,81 @@ private:
                 }};
     }
 
-    // Waits until the server shows the window where the host asked for it (an animation
-    // included), or that there is none.
-    QString settledGeometry()
+    FloatingPanelHost m_host;
+    xcb_connection_t *m_connection = nullptr;
+};
+
+// The recording pill over a dictation that stands in the state it is given.
+class PillProbe : public QObject
+{
+    Q_OBJECT
+public:
+    PillProbe()
+        : m_recording(std::make_shared<StandInRecording>()),
+          m_panel(StandInRecording::operations(m_recording), DictationSettings(m_settings),
+                  options())
     {
-        QDeadlineTimer deadline(3000);
-        std::optional<QRect> seen;
-        // Without X11 there is no server geometry to wait for.
-        const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-        while (x11 && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QQuickView *window = m_host.window();
-            seen = window ? serverGeometry(m_connection, xcb_window_t(window->winId()))
-                          : std::nullopt;
-            if (!window && !seen)
-                break;
-            if (window && seen && *seen == m_host.targetGeometry() && window->isExposed())
-                break;
-            QThread::msleep(10);
+        m_recording->onCall = [](const QString &call) {
+            printLine(QStringLiteral("event ") + call);
+        };
+        m_connection = xcb_connect(nullptr, nullptr);
+    }
+    ~PillProbe() override { xcb_disconnect(m_connection); }
+
+    void handle(const QString &command, const QString &argument)
+    {
+        if (command == QLatin1String("state") && setState(argument))
+            m_panel.show();
+        else if (command != QLatin1String("geometry")) {
+            printLine(QStringLiteral("error unknown command: %1 %2").arg(command, argument));
+            return;
         }
-        if (!seen)
-            return QStringLiteral("geometry none");
-        return QStringLiteral("geometry %1 %2 %3 %4")
-                .arg(seen->x())
-                .arg(seen->y())
-                .arg(seen->width())
-                .arg(seen->height());
+        printLine(settledGeometry(
+                m_connection, [this] { return m_panel.window(); },
+                [this] { return m_panel.window() ? m_panel.window()->geometry() : QRect(); }));
     }
 
-    FloatingPanelHost m_host;
+private:
+    FloatingPillPanel::Options options()
+    {
+        FloatingPillPanel::Options options;
+        options.deviceName = [] { return QStringLiteral("Probe Microphone"); };
+        options.languageNames = &m_languageNames;
+        return options;
+    }
+
+    bool setState(const QString &name)
+    {
+        DictationRun::Context context;
+        RecordingState state;
+        if (name == QLatin1String("idle"))
+            state = RecordingState::idle();
+        else if (name == QLatin1String("recording") || name == QLatin1String("command"))
+            state = RecordingState::recording(QDateTime::currentDateTime());
+        else if (name == QLatin1String("transcribing"))
+            state = RecordingState::transcribing();
+        else if (name == QLatin1String("processing"))
+            state = RecordingState::processing();
+        else if (name == QLatin1String("injecting"))
+            state = RecordingState::injecting();
+        else if (name == QLatin1String("error"))
+            state = RecordingState::error(QStringLiteral("Mikrofon belegt"));
+        else
+            return false;
+        if (name == QLatin1String("command"))
+            context.command = DictationRun::CommandContext{QStringLiteral("one two three"),
+                                                           QDateTime::currentDateTime()};
+        m_recording->state = state;
+        m_recording->context = context;
+        return true;
+    }
+
+    // A store of its own: the pill reads "show_idle_pill" from it (absent: on).
+    QTemporaryDir m_directory;
+    SettingsStore m_settings{m_directory.filePath(QStringLiteral("settings.json"))};
+    IcuLanguageNames m_languageNames;
+    std::shared_ptr<StandInRecording> m_recording;
+    FloatingPillPanel m_panel;
     xcb_connection_t *m_connection = nullptr;
 };
 
@@ -156,7 +245,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption languageOption(QStringLiteral("lang"),
                                             QStringLiteral("Interface language"),
                                             QStringLiteral("code"), QStringLiteral("en"));
+    const QCommandLineOption pillOption(QStringLiteral("pill"),
+                                        QStringLiteral("The recording pill instead of a panel"));
     parser.addOption(languageOption);
+    parser.addOption(pillOption);
     parser.process(application);
     if (const std::optional<AppLanguage> language =
                 fromRawValue<AppLanguage>(parser.value(languageOption)))
@@ -165,15 +257,25 @@ int main(int argc, char *argv[])
     QmlModule::registerTypes();
     Q_INIT_RESOURCE(floating_probe);
 
-    PanelProbe probe;
+    std::unique_ptr<PanelProbe> panelProbe;
+    std::unique_ptr<PillProbe> pillProbe;
+    if (parser.isSet(pillOption))
+        pillProbe = std::make_unique<PillProbe>();
+    else
+        panelProbe = std::make_unique<PanelProbe>();
     const StandardInputLines commands(
-            [&probe](const QString &text) {
+            [&](const QString &text) {
                 const QString line = text.trimmed();
                 const QString command = line.section(QLatin1Char(' '), 0, 0);
+                const QString argument = line.section(QLatin1Char(' '), 1).trimmed();
                 if (command == QLatin1String("quit"))
                     QCoreApplication::quit();
-                else if (!command.isEmpty())
-                    probe.handle(command, line.section(QLatin1Char(' '), 1).trimmed());
+                else if (command.isEmpty())
+                    return;
+                else if (pillProbe)
+                    pillProbe->handle(command, argument);
+                else
+                    panelProbe->handle(command, argument);
             },
             [] { QCoreApplication::quit(); });
     printLine(QStringLiteral("READY"));

@@ -7,9 +7,10 @@
 //
 // Prints "READY" on standard output once the window is shown and the field has the focus.
 // --report FILE   the field's text is written to FILE (replacing it) on every change.
-// --state FILE    the same, as JSON with the caret, the selection and the number of key presses
-//                 the field received: {"text", "cursor", "selectedText", "keyPresses"}; also
-//                 written on every key press.
+// --state FILE    the same, as JSON with the caret, the selection, the number of key presses
+//                 the field received and when its text last changed (the steady clock's
+//                 nanoseconds, CLOCK_MONOTONIC): {"text", "cursor", "selectedText",
+//                 "keyPresses", "textChangedAt"}; also written on every key press.
 // --area          a multi-line text area instead of the line edit.
 // --wm-class      replaces the window's WM_CLASS; --property sets a UTF8_STRING property on the
 //                 window (_GTK_APPLICATION_ID=..., _KDE_NET_WM_DESKTOP_FILE=...).
@@ -36,6 +37,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
@@ -45,7 +47,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,6 +54,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -311,21 +313,35 @@ int main(int argc, char *argv[])
     const QString reportPath = parser.value(reportOption);
     const QString statePath = parser.value(stateOption);
     const KeyCounter *keys = nullptr;
-    auto report = [&field, &keys, reportPath, statePath] {
+    QString reportedText;
+    qint64 textChangedAt = 0;
+    auto report = [&field, &keys, reportPath, statePath, &reportedText, &textChangedAt] {
+        if (field.text() != reportedText) {
+            reportedText = field.text();
+            textChangedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
+        }
+        // Whole files for readers, but without QSaveFile's flush to disk: the report is written
+        // while the field's change is still being handled, and a reply waits for it.
         auto write = [](const QString &path, const QByteArray &bytes) {
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write(bytes);
-                file.commit();
+            QFile file(path + QStringLiteral(".new"));
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && file.write(bytes) == bytes.size()) {
+                file.close();
+                ::rename(QFile::encodeName(file.fileName()).constData(),
+                         QFile::encodeName(path).constData());
             }
         };
         if (!reportPath.isEmpty())
             write(reportPath, field.text().toUtf8());
         if (!statePath.isEmpty()) {
-            const QJsonObject state{{QStringLiteral("text"), field.text()},
-                                    {QStringLiteral("cursor"), field.cursor()},
-                                    {QStringLiteral("selectedText"), field.selectedText()},
-                                    {QStringLiteral("keyPresses"), keys ? keys->count() : 0}};
+            const QJsonObject state{
+                    {QStringLiteral("text"), field.text()},
+                    {QStringLiteral("cursor"), field.cursor()},
+                    {QStringLiteral("selectedText"), field.selectedText()},
+                    {QStringLiteral("keyPresses"), keys ? keys->count() : 0},
+                    {QStringLiteral("textChangedAt"), QString::number(textChangedAt)}};
             write(statePath, QJsonDocument(state).toJson(QJsonDocument::Compact));
         }
     };

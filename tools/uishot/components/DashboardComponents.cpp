@@ -1,8 +1,11 @@
 // The dashboard window's content over real stores: the history, dictionary and scratchpads of
 // the fixture folder (none: empty ones), the stores' clock and calendar from --now,
 // --first-weekday and --min-days, a settings request waiting for the window, and a record
-// pill standing in one state. Pages join by their own arguments and fixtures.
+// pill standing in one state, and what the settings panes read (SettingsEnvironment). Pages
+// join by their own arguments and fixtures.
+#include "SettingsEnvironment.h"
 #include "UiShotComponent.h"
+#include "UiShotRecording.h"
 
 #include "app/LiveRecordingPill.h"
 #include "app/SettingsRouter.h"
@@ -12,25 +15,9 @@
 #include "storage/ScratchpadStore.h"
 #include "storage/TranscriptionStore.h"
 #include "support/SettingsStore.h"
+#include "ui/settings/SettingsSections.h"
 
 namespace {
-
-std::optional<RecordingState> recordingState(const QString &name)
-{
-    if (name == QLatin1String("idle"))
-        return RecordingState::idle();
-    if (name == QLatin1String("recording"))
-        return RecordingState::recording(QDateTime::currentDateTime());
-    if (name == QLatin1String("transcribing"))
-        return RecordingState::transcribing();
-    if (name == QLatin1String("processing"))
-        return RecordingState::processing();
-    if (name == QLatin1String("injecting"))
-        return RecordingState::injecting();
-    if (name == QLatin1String("error"))
-        return RecordingState::error(QStringLiteral("Mikrofon nicht erlaubt"));
-    return std::nullopt;
-}
 
 template<typename Object>
 Object *keep(UiShotScene &scene, const QString &name, std::unique_ptr<Object> object)
@@ -48,13 +35,12 @@ UiShotScene dashboard(const UiShotRequest &request)
                 QStringLiteral("No dashboard page \"%1\" (home, milestones, history, snippets, "
                                "dictionary, scratchpad)")
                         .arg(request.text(QStringLiteral("page"))));
-    const std::optional<RecordingState> state =
-            recordingState(request.text(QStringLiteral("rec-state")));
+    const std::optional<RecordingState> state = UiShotRecording::state(
+            request.text(QStringLiteral("rec-state")), QStringLiteral("Mikrofon nicht erlaubt"));
     if (!state)
         return UiShotScene::failure(
-                QStringLiteral("No recording state \"%1\" (idle, recording, transcribing, "
-                               "processing, injecting, error)")
-                        .arg(request.text(QStringLiteral("rec-state"))));
+                QStringLiteral("No recording state \"%1\" (%2)")
+                        .arg(request.text(QStringLiteral("rec-state")), UiShotRecording::names()));
     std::optional<SettingsSection> section;
     if (request.has(QStringLiteral("settingsSection"))) {
         section = fromRawValue<SettingsSection>(request.text(QStringLiteral("settingsSection")));
@@ -65,6 +51,8 @@ UiShotScene dashboard(const UiShotRequest &request)
     }
 
     UiShotScene scene;
+    if (const std::optional<QString> error = SettingsEnvironment::add(scene, request))
+        return UiShotScene::failure(*error);
     SettingsStore &settings = SettingsStore::standard();
     // Read by the dictionary for the whole shot.
     static const DictationSettings dictationSettings(settings);
@@ -78,12 +66,10 @@ UiShotScene dashboard(const UiShotRequest &request)
     if (section)
         router->setPendingSection(SettingsRouter::SectionRequest::make(*section));
     // Clicks reach it but start nothing.
+    auto recording = std::make_shared<StandInRecording>();
+    recording->state = *state;
     keep(scene, QStringLiteral("recordingPill"),
-         std::make_unique<LiveRecordingPill>(LiveRecordingPill::Operations{
-                 [state = *state] { return state; },
-                 [](std::optional<DictationStyle>) -> QCoro::Task<> { co_return; },
-                 []() -> QCoro::Task<> { co_return; },
-         }));
+         std::make_unique<LiveRecordingPill>(StandInRecording::operations(recording)));
 
     scene.qml = R"(
 import QtQuick
@@ -91,9 +77,41 @@ import "qrc:/Vexlo/dashboard"
 
 DashboardView {
     selection: args.page
+    dictionaryFilePicker: args.pick === undefined ? null : answeringPicker
+
+    // Answers the dictionary's import at once, as --pick says.
+    QtObject {
+        id: answeringPicker
+        signal picked(string path)
+        signal cancelled()
+        function open(title, message) {
+            if (args.pick === "cancel")
+                cancelled()
+            else
+                picked(args.pick)
+        }
+    }
 }
 )";
     return scene;
+}
+
+QList<UiShotArgument> dashboardArguments()
+{
+    QList<UiShotArgument> arguments{
+            {QStringLiteral("page"), QStringLiteral("home"),
+             QStringLiteral("the page shown: home, milestones, history, snippets, dictionary, "
+                            "scratchpad")},
+            {QStringLiteral("rec-state"), QStringLiteral("idle"),
+             QStringLiteral("the record pill's state: idle, recording, transcribing, processing, "
+                            "injecting, error")},
+            {QStringLiteral("settingsSection"), std::nullopt,
+             QStringLiteral("a settings request waiting for the window: ")
+                     + SettingsSections::names().join(QStringLiteral(", "))},
+            {QStringLiteral("pick"), std::nullopt,
+             QStringLiteral("the file the dictionary's import chooses, or cancel; none: the "
+                            "desktop's file dialog")}};
+    return arguments + SettingsEnvironment::arguments();
 }
 
 const UiShotRegistration registration({
@@ -102,14 +120,7 @@ const UiShotRegistration registration({
                         "dictionary.json, scratchpads.json; the settings fade in over 160 ms "
                         "(--at 200)"),
          {},
-         {{QStringLiteral("page"), QStringLiteral("home"),
-           QStringLiteral("the page shown: home, milestones, history, snippets, dictionary, "
-                          "scratchpad")},
-          {QStringLiteral("rec-state"), QStringLiteral("idle"),
-           QStringLiteral("the record pill's state: idle, recording, transcribing, processing, "
-                          "injecting, error")},
-          {QStringLiteral("settingsSection"), std::nullopt,
-           QStringLiteral("a settings request waiting for the window: account, general")}},
+         dashboardArguments(),
          dashboard},
 });
 

@@ -1,0 +1,31 @@
+#include "ui/settings/SettingsTypes.h"
+
+#include "app/LoginItemSwitch.h"
+#include "ui/PermissionsFace.h"
+#include "ui/settings/SettingsSections.h"
+
+#include <QQmlEngine>
+#include <QUrl>
+
+namespace {
+
+constexpr const char *paneParts[] = {
+        "SettingsGroup",  "SettingsRow",       "SettingsToggleRow",   "SettingsButton",
+        "SettingsPicker", "SettingsTextField", "SettingsProgressBar",
+};
+
+} // namespace
+
+void SettingsTypes::registerTypes()
+{
+    SettingsSections::registerSingleton();
+    PermissionsFace::registerType();
+    qmlRegisterUncreatableType<LoginItemSwitch>(
+            "Vexlo", 1, 0, "LoginItemSwitch",
+            QStringLiteral("The login item comes from the view environment"));
+    for (const char *name : paneParts) {
+        const QUrl url(QStringLiteral("qrc:/Vexlo/settings/%1.qml").arg(QLatin1String(name)));
+        qmlRegisterType(url, "Vexlo", 1, 0, name);
+    }
+    qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/FilePicker.qml")), "Vexlo", 1, 0, "FilePicker");
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "UiShotComponent.h"
+
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+// What the settings panes read from the view environment, for a shot: a permission model whose
+// statuses are the request's `microphone` and `accessibility` arguments, the speech runtime with
+// its real stores over the shot's home (nothing is fetched), the login item of the shot's
+// autostart folder, and a file picker that answers the `pick` argument at once.
+namespace SettingsEnvironment {
+
+// The arguments every component showing settings takes.
+QList<UiShotArgument> arguments();
+// Adds the objects to the scene; the error when an argument is not understood.
+std::optional<QString> add(UiShotScene &scene, const UiShotRequest &request);
+
+} // namespace SettingsEnvironment
+
+// A file picker that answers at once: the path given, or "" for "cancel".
+class UiShotFilePicker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UiShotFilePicker(QString answer, QObject *parent = nullptr)
+        : QObject(parent), m_answer(std::move(answer))
+    { }
+
+    Q_INVOKABLE void pick(const QVariantMap &request, const QJSValue &done);
+
+private:
+    QString m_answer;
+};
