@@ -76,3 +76,36 @@ function(vexlo_add_tests)
         endif()
     endforeach()
 endfunction()
+
+# vexlo_add_fuzz_targets([DEPENDS <target>...])
+# Every Fuzz*.cpp of the calling folder is one fuzz target: an LLVMFuzzerTestOneInput that must
+# never crash, hang or grow without bound, whatever the bytes. Its seeds are corpus/<name>/.
+# With VEXLO_FUZZ it becomes a libFuzzer program (target vexlo_fuzzers builds them all); otherwise
+# a program that replays the seeds and a fixed set of variations of them, and a CTest test of
+# the label "fuzz".
+function(vexlo_add_fuzz_targets)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Fuzz*.cpp)
+    file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
+    list(FILTER support EXCLUDE REGEX "/ReplayMain\\.cpp$")
+    if(VEXLO_FUZZ AND NOT TARGET vexlo_fuzzers)
+        add_custom_target(vexlo_fuzzers)
+    endif()
+    foreach(source IN LISTS targets)
+        get_filename_component(name ${source} NAME_WE)
+        add_executable(${name} ${source} ${support})
+        target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+        target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+        if(VEXLO_FUZZ)
+            target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+            add_dependencies(vexlo_fuzzers ${name})
+        else()
+            target_sources(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/ReplayMain.cpp)
+            add_test(NAME ${name}
+                COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-isolated $<TARGET_FILE:${name}>
+                        ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+            set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+        endif()
+    endforeach()
+endfunction()

@@ -90,7 +90,9 @@ void PowerModeStore::updateStyle(const QUuid &id, DictationStyle style)
 
 void PowerModeStore::deleteRule(const QUuid &id)
 {
-    if (m_rules.removeIf([&id](const Rule &rule) { return rule.id == id; }) > 0)
+    // A copy: `id` may be an element of the list that removing reshapes.
+    const QUuid target = id;
+    if (m_rules.removeIf([&target](const Rule &rule) { return rule.id == target; }) > 0)
         Q_EMIT rulesChanged();
     persist();
 }

@@ -103,9 +103,11 @@ void ScratchpadStore::rename(const QUuid &id, const QString &newTitle)
 
 void ScratchpadStore::deletePad(const QUuid &id)
 {
+    // A copy: `id` may be an element of the list that removing reshapes.
+    const QUuid target = id;
     const qsizetype removed =
-            m_pads.removeIf([&id](const ScratchpadPad &pad) { return pad.id == id; });
-    if (m_activePadID == id)
+            m_pads.removeIf([&target](const ScratchpadPad &pad) { return pad.id == target; });
+    if (m_activePadID == target)
         setActivePadID(QUuid());
     if (m_pads.isEmpty())
         m_pads = {makePad(defaultTitle(1), QString())};

@@ -99,8 +99,10 @@ void TranscriptionStore::add(const TranscriptionEntry &entry)
 
 void TranscriptionStore::deleteEntry(const QUuid &id)
 {
-    const auto removed =
-            m_entries.removeIf([&id](const TranscriptionEntry &entry) { return entry.id == id; });
+    // A copy: `id` may be an element of the list that removing reshapes.
+    const QUuid target = id;
+    const auto removed = m_entries.removeIf(
+            [&target](const TranscriptionEntry &entry) { return entry.id == target; });
     if (removed > 0)
         Q_EMIT entriesChanged();
     persist();

@@ -1,5 +1,6 @@
 #include "support/LocalizedFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 LocalizedArgument LocalizedArgument::fromVariant(const QVariant &value)
@@ -51,6 +52,10 @@ double LocalizedArgument::number() const
 }
 
 namespace {
+
+// Widths, precisions and positions beyond this are read as this: a table's text must not make a
+// format allocate without bound, nor overflow while its digits are read.
+constexpr int largestNumber = 1024;
 
 struct Placeholder
 {
@@ -131,7 +136,7 @@ qsizetype parsePlaceholder(const QString &format, qsizetype index, Placeholder &
         const qsizetype start = index;
         number = 0;
         while (index < size && format.at(index).isDigit() && format.at(index).unicode() < 128) {
-            number = number * 10 + (format.at(index).unicode() - '0');
+            number = std::min(number * 10 + (format.at(index).unicode() - '0'), largestNumber);
             ++index;
         }
         return index > start;

@@ -37,6 +37,6 @@ private:
 // %d %i %u %ld %lld %lu %llu %x (whole numbers), %f %e %g (with precision, in the locale's
 // decimal separator), %% and positional forms such as %1$@. Only the format is scanned: an
 // argument is inserted as it is, so "%" in a payload stays. A placeholder without an argument
-// is left as written.
+// is left as written. Widths, precisions and positions above 1024 count as 1024.
 QString formatLocalized(const QString &format, const QList<LocalizedArgument> &arguments,
                         const QLocale &locale);

@@ -19,8 +19,10 @@ QByteArray reasonPhrase(int status)
                                                    {206, "Partial Content"},
                                                    {301, "Moved Permanently"},
                                                    {302, "Found"},
+                                                   {303, "See Other"},
                                                    {304, "Not Modified"},
                                                    {307, "Temporary Redirect"},
+                                                   {308, "Permanent Redirect"},
                                                    {400, "Bad Request"},
                                                    {401, "Unauthorized"},
                                                    {403, "Forbidden"},
@@ -188,7 +190,7 @@ class Worker : public QObject
 public:
     explicit Worker(LoopbackHttpServer *server) : m_server(server) { }
 
-    quint16 listen()
+    quint16 listen(const QHostAddress &address)
     {
         m_tcpServer = new QTcpServer(this);
         connect(m_tcpServer, &QTcpServer::newConnection, this, [this] {
@@ -197,7 +199,7 @@ public:
                 new Connection(socket, m_server);
             }
         });
-        if (!m_tcpServer->listen(QHostAddress::LocalHost, 0))
+        if (!m_tcpServer->listen(address, 0))
             return 0;
         return m_tcpServer->serverPort();
     }
@@ -281,8 +283,9 @@ LoopbackHttpServer::~LoopbackHttpServer()
     m_thread.wait();
 }
 
-bool LoopbackHttpServer::start()
+bool LoopbackHttpServer::start(const QHostAddress &address)
 {
+    m_address = address;
     m_thread.setObjectName(QStringLiteral("loopback-http"));
     m_thread.start();
     auto *worker = new Worker(this);
@@ -290,7 +293,8 @@ bool LoopbackHttpServer::start()
     m_worker = worker;
     quint16 port = 0;
     QMetaObject::invokeMethod(
-            worker, [worker, &port] { port = worker->listen(); }, Qt::BlockingQueuedConnection);
+            worker, [worker, &port, address] { port = worker->listen(address); },
+            Qt::BlockingQueuedConnection);
     m_port = port;
     return m_port != 0;
 }
@@ -302,7 +306,8 @@ quint16 LoopbackHttpServer::port() const
 
 QUrl LoopbackHttpServer::url(const QString &pathAndQuery) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(pathAndQuery));
+    return QUrl(
+            QStringLiteral("http://%1:%2%3").arg(m_address.toString()).arg(m_port).arg(pathAndQuery));
 }
 
 void LoopbackHttpServer::enqueue(const Response &response)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -11,7 +12,7 @@
 #include <deque>
 #include <functional>
 
-// A small HTTP/1.1 server on 127.0.0.1 for tests that talk to cloud services at the wire.
+// A small HTTP/1.1 server on 127.0.0.1 (or another loopback address) for tests that talk to cloud services at the wire.
 // It runs on a thread of its own, so blocking and asynchronous clients both work; it records every
 // request as it arrived and answers from a script.
 class LoopbackHttpServer : public QObject
@@ -61,8 +62,9 @@ public:
     explicit LoopbackHttpServer(QObject *parent = nullptr);
     ~LoopbackHttpServer() override;
 
-    // Starts listening on an ephemeral port; false when no port could be opened.
-    bool start();
+    // Starts listening on an ephemeral port; false when no port could be opened. A second host
+    // is another address of the loopback network, such as 127.0.0.2.
+    bool start(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost));
     quint16 port() const;
     QUrl url(const QString &pathAndQuery = QString()) const;
 
@@ -85,6 +87,7 @@ public:
 private:
     QThread m_thread;
     QObject *m_worker = nullptr;
+    QHostAddress m_address;
     quint16 m_port = 0;
     mutable QMutex m_mutex;
     std::deque<Response> m_script;

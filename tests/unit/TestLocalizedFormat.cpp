@@ -49,6 +49,12 @@ private Q_SLOTS:
                                                 << "a und %@";
         QTest::newRow("unknown conversion stays") << "%k 100%" << Arguments{"a"} << "de"
                                                   << "%k 100%";
+        QTest::newRow("huge width is bounded") << "[%00001320547058lld]" << Arguments{7} << "en"
+                                               << "[" + QString(1023, u'0') + "7]";
+        QTest::newRow("huge precision is bounded") << "%.99999999999f" << Arguments{1.5} << "en"
+                                                   << "1.5" + QString(1023, u'0');
+        QTest::newRow("huge position is missing") << "%99999999999$@" << Arguments{"a"} << "en"
+                                                  << "%99999999999$@";
     }
 
     void formats()

@@ -79,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(detector.isAvailable());
         int reports = 0;
         detector.configure(0.01f, 3.0, true, [&] {
-            QVERIFY(QThread::currentThread() == qApp->thread());
+            QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
             ++reports;
         });
         auto processOnAudioThread = [&](double seconds, float level) {

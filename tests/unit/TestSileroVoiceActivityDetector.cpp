@@ -92,7 +92,7 @@ private Q_SLOTS:
         std::atomic<qint64> fed = 0;
         QList<qint64> ends; // samples fed when each end of speech arrived
         detector.configure(0.01f, 3.0, true, [&] {
-            QVERIFY(QThread::currentThread() == qApp->thread());
+            QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
             ends << fed.load();
         });
         QTRY_VERIFY_WITH_TIMEOUT(detector.isAvailable(), 10000);

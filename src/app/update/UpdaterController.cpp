@@ -84,8 +84,9 @@ QCoro::Task<UpdateCheckResult> UpdaterController::check()
     } else {
         QNetworkRequest request(*m_feedUrl);
         request.setRawHeader("Accept", "application/json");
-        const HttpExchange::Outcome outcome =
-                co_await HttpExchange::send(*m_network, request, "GET", QByteArray(), timeout);
+        const HttpExchange::Outcome outcome = co_await HttpExchange::send(
+                *m_network, request, "GET", QByteArray(), timeout, CancellationToken(),
+                HttpExchange::jsonAnswerLimit, HttpExchange::Redirects::anyOrigin);
         if (!self)
             co_return result;
         readFeedAnswer(outcome, result);

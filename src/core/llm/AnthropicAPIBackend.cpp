@@ -99,9 +99,13 @@ QCoro::Task<QString> AnthropicAPIBackend::run(QString prompt, LLMTaskSelection s
             m_network, request, body, selection.timeoutSeconds(), cancellation, errors);
     if (reply.status && *reply.status != 200)
         throw httpError(*reply.status, reply.body);
+    co_return replyText(reply.body);
+}
 
+QString AnthropicAPIBackend::replyText(const QByteArray &body)
+{
     QString failure;
-    const std::optional<QJsonValue> document = LLMWire::parse(reply.body, failure);
+    const std::optional<QJsonValue> document = LLMWire::parse(body, failure);
     const std::optional<DecodedReply> decoded =
             document ? decodeReply(*document, failure) : std::nullopt;
     if (!decoded)
@@ -111,5 +115,5 @@ QCoro::Task<QString> AnthropicAPIBackend::run(QString prompt, LLMTaskSelection s
         throw LLMError::processFailed(QStringLiteral("Claude API hat die Anfrage abgelehnt."));
     if (decoded->text.isEmpty())
         throw LLMError::emptyResponse();
-    co_return decoded->text;
+    return decoded->text;
 }

@@ -24,6 +24,9 @@ public:
     // model (unchecked), max_tokens, the one user message, and output_config {"effort": word}
     // only when the selection has an effort word. No temperature.
     static QJsonObject requestBody(const QString &prompt, const LLMTaskSelection &selection);
+    // The joined text blocks of a successful reply's body. Throws LLMError::processFailed for a
+    // body that does not decode or a refusal, LLMError::emptyResponse for no text.
+    static QString replyText(const QByteArray &body);
 
 private:
     QNetworkAccessManager *m_network;

@@ -109,13 +109,17 @@ QCoro::Task<QString> OpenAICompatibleBackend::run(QString prompt, LLMTaskSelecti
             network, request, body, selection.timeoutSeconds(), cancellation, errors);
     if (reply.status && *reply.status != 200)
         throw httpError(providerName, *reply.status, reply.body);
+    co_return replyContent(reply.body, providerName);
+}
 
+QString OpenAICompatibleBackend::replyContent(const QByteArray &body, const QString &providerName)
+{
     QString failure;
-    const std::optional<QJsonValue> document = LLMWire::parse(reply.body, failure);
+    const std::optional<QJsonValue> document = LLMWire::parse(body, failure);
     const std::optional<QString> content =
             document ? firstChoiceContent(*document, failure) : std::nullopt;
     if (!content)
         throw LLMError::processFailed(providerName + QStringLiteral("-Antwort nicht dekodierbar: ")
                                       + failure);
-    co_return *content;
+    return *content;
 }

@@ -27,6 +27,10 @@ public:
     // The request body: model, the one user message, temperature 0.2, max_tokens 2048 for
     // cleanup and 8192 otherwise, and reasoning_effort only when the selection has a word.
     static QJsonObject requestBody(const QString &prompt, const LLMTaskSelection &selection);
+    // The first choice's content of a successful reply's body. Throws LLMError::emptyResponse
+    // without choices and LLMError::processFailed, naming the provider, for a body that does not
+    // decode.
+    static QString replyContent(const QByteArray &body, const QString &providerName);
 
 private:
     QNetworkAccessManager *m_network;

@@ -124,8 +124,10 @@ QCoro::Task<std::optional<QUrl>> FeedbackClient::send(QString message,
     if (!encoded)
         throw encoded.error();
 
-    const HttpExchange::Outcome outcome =
-            co_await HttpExchange::send(*m_network, request, "POST", encoded.value(), timeout);
+    // No key goes with a report.
+    const HttpExchange::Outcome outcome = co_await HttpExchange::send(
+            *m_network, request, "POST", encoded.value(), timeout, CancellationToken(),
+            HttpExchange::jsonAnswerLimit, HttpExchange::Redirects::anyOrigin);
     if (!outcome.status) {
         if (outcome.timedOut || !isProtocolError(outcome.error))
             throw HttpTransportError::from(outcome);

@@ -1,6 +1,7 @@
 #include "core/net/HttpExchange.h"
 
 #include "core/net/AnswerSizeLimit.h"
+#include "core/net/KeyedRedirectPolicy.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -23,13 +24,21 @@ bool HttpExchange::isUnreachable(QNetworkReply::NetworkError error)
     }
 }
 
-QCoro::Task<HttpExchange::Outcome> HttpExchange::send(
-        QNetworkAccessManager &network, QNetworkRequest request, QByteArray verb, QByteArray body,
-        std::chrono::milliseconds timeout, CancellationToken cancellation, qint64 answerLimit)
+QCoro::Task<HttpExchange::Outcome> HttpExchange::send(QNetworkAccessManager &network,
+                                                      QNetworkRequest request, QByteArray verb,
+                                                      QByteArray body,
+                                                      std::chrono::milliseconds timeout,
+                                                      CancellationToken cancellation,
+                                                      qint64 answerLimit, Redirects redirects)
 {
+    if (redirects == Redirects::sameOrigin)
+        KeyedRedirectPolicy::prepare(request);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
             network.sendCustomRequest(request, verb, body),
             [](QNetworkReply *reply) { reply->deleteLater(); });
+    std::optional<KeyedRedirectPolicy> policy;
+    if (redirects == Redirects::sameOrigin)
+        policy.emplace(*reply);
 
     Outcome outcome;
     QTimer deadline;
@@ -62,6 +71,10 @@ QCoro::Task<HttpExchange::Outcome> HttpExchange::send(
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && !outcome.timedOut)
         outcome.status = status.toInt();
+    if (policy && policy->refused() && outcome.status) {
+        // The redirect itself is the answer, as if it had never been meant to be followed.
+        co_return outcome;
+    }
     outcome.error = reply->error();
     outcome.errorText = reply->errorString();
     if (reply->isOpen())

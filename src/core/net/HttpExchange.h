@@ -22,6 +22,11 @@ class QNetworkRequest;
 // The answer's body is bounded: an announced Content-Length above the limit, or more bytes than
 // it, aborts the reply, which then counts as no HTTP answer, with the localised "answer too
 // large" as its error text.
+//
+// By default a request follows redirects only to its own origin (KeyedRedirectPolicy): a
+// refused redirect ends it with the redirect's status and an empty body, which each service
+// reports as the HTTP status it got. Only a request that carries nothing secret may follow
+// Qt's policy instead.
 class HttpExchange
 {
 public:
@@ -29,6 +34,11 @@ public:
 
     // Enough for any JSON answer of the services, the longest model list included.
     static constexpr qint64 jsonAnswerLimit = 8 * 1024 * 1024;
+
+    enum class Redirects {
+        sameOrigin, // the request carries a key
+        anyOrigin, // Qt's policy: https never to http, any host otherwise
+    };
 
     struct Outcome
     {
@@ -48,5 +58,6 @@ public:
                                      QByteArray verb, QByteArray body,
                                      std::chrono::milliseconds timeout,
                                      CancellationToken cancellation = CancellationToken(),
-                                     qint64 answerLimit = jsonAnswerLimit);
+                                     qint64 answerLimit = jsonAnswerLimit,
+                                     Redirects redirects = Redirects::sameOrigin);
 };

@@ -31,13 +31,6 @@ QString printable(const QUrl &url)
     return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::FullyEncoded);
 }
 
-void logRefused(const QString &address)
-{
-    Log::info(lcInbox,
-              QStringLiteral("Endpoint abgelehnt — nur https oder http→localhost erlaubt: ")
-                      + address);
-}
-
 } // namespace
 
 InboxClient::InboxClient() : m_worker(QStringLiteral("inbox")) { }
@@ -57,6 +50,23 @@ bool InboxClient::isAllowedEndpoint(const QUrl &url)
     const QString host = url.host().toLower();
     return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1")
             || host == QLatin1String("::1");
+}
+
+Result<QUrl, QString> InboxClient::resolvedEndpoint(const std::optional<QString> &endpoint)
+{
+    QUrl url = defaultEndpoint();
+    if (endpoint) {
+        url = QUrl(*endpoint, QUrl::StrictMode);
+        // Not the stored text itself: what does not parse cannot be cleaned of secrets.
+        if (!url.isValid())
+            return Result<QUrl, QString>::failure(
+                    QStringLiteral("Endpoint abgelehnt — keine gültige URL"));
+    }
+    if (!isAllowedEndpoint(url))
+        return Result<QUrl, QString>::failure(
+                QStringLiteral("Endpoint abgelehnt — nur https oder http→localhost erlaubt: ")
+                + printable(url));
+    return url;
 }
 
 QString InboxClient::makeTitle(const QString &text)
@@ -104,19 +114,12 @@ QCoro::Task<bool> InboxClient::send(TranscriptionEntry entry, std::optional<QStr
 // Runs on the worker thread, which has no event loop of its own: the request runs in a local one.
 bool InboxClient::post(const TranscriptionEntry &entry, const std::optional<QString> &endpoint)
 {
-    QUrl url = defaultEndpoint();
-    if (endpoint) {
-        url = QUrl(*endpoint, QUrl::StrictMode);
-        // Not the stored text itself: what does not parse cannot be cleaned of secrets.
-        if (!url.isValid()) {
-            Log::info(lcInbox, QStringLiteral("Endpoint abgelehnt — keine gültige URL"));
-            return false;
-        }
-    }
-    if (!isAllowedEndpoint(url)) {
-        logRefused(printable(url));
+    const Result<QUrl, QString> resolved = resolvedEndpoint(endpoint);
+    if (!resolved) {
+        Log::info(lcInbox, resolved.error());
         return false;
     }
+    const QUrl url = resolved.value();
 
     const auto body = JSONFile::encode(card(entry), JSONFile::Formatting::Compact);
     if (!body) {

@@ -2,6 +2,7 @@
 
 #include "storage/TranscriptionEntry.h"
 #include "support/JSONValue.h"
+#include "support/Result.h"
 #include "support/SerialWorker.h"
 
 #include <QCoro/QCoroTask>
@@ -35,6 +36,9 @@ public:
 
     // https to any host; http only to "localhost", "127.0.0.1" or "::1". Any thread.
     static bool isAllowedEndpoint(const QUrl &url);
+    // The address a card goes to: the default for none, else the stored text parsed strictly
+    // and allowed; otherwise the line to log, which shows no user name, password or query.
+    static Result<QUrl, QString> resolvedEndpoint(const std::optional<QString> &endpoint);
     // The text trimmed; beyond 60 characters cut at the last space within them, plus "…".
     static QString makeTitle(const QString &text);
     static JSONValue card(const TranscriptionEntry &entry);

@@ -195,7 +195,12 @@ QCoro::Task<QString> GroqSTTBackend::transcribe(QString wavPath)
         throw STTError::cloudTranscriptionFailed(outcome.errorText);
     }
 
-    const QJsonDocument document = QJsonDocument::fromJson(outcome.body);
+    co_return transcript(outcome.body);
+}
+
+QString GroqSTTBackend::transcript(const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
     const QJsonValue text = document.object().value(QStringLiteral("text"));
     if (!document.isObject() || !text.isString())
         throw STTError::cloudTranscriptionFailed(Lni(QStringLiteral("error.stt.cloudbadresponse")));
@@ -203,7 +208,7 @@ QCoro::Task<QString> GroqSTTBackend::transcribe(QString wavPath)
     const QString trimmed = text.toString().trimmed();
     if (trimmed.isEmpty())
         throw STTError::transcriptionEmpty();
-    co_return trimmed;
+    return trimmed;
 }
 
 QCoro::Task<> GroqSTTBackend::evict()

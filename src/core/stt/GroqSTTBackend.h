@@ -54,6 +54,9 @@ public:
     static QByteArray multipartBody(const QByteArray &boundary, const QByteArray &audio,
                                     const QString &fileName, const QString &model,
                                     const std::optional<QString> &language);
+    // The trimmed "text" of a successful reply's body. Throws STTError::transcriptionEmpty for
+    // no text and the cloud failure for a body that is not such an object.
+    static QString transcript(const QByteArray &body);
 
 private:
     QNetworkAccessManager *m_network;

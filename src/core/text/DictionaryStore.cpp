@@ -57,7 +57,10 @@ void DictionaryStore::add(const QString &wrongWord, const QString &correctWord)
 
 void DictionaryStore::deleteEntry(const QUuid &id)
 {
-    if (m_entries.removeIf([&id](const DictionaryEntry &entry) { return entry.id == id; }) > 0)
+    // A copy: `id` may be an element of the list that removing reshapes.
+    const QUuid target = id;
+    if (m_entries.removeIf([&target](const DictionaryEntry &entry) { return entry.id == target; })
+        > 0)
         Q_EMIT entriesChanged();
     persistOrReport();
 }

@@ -26,8 +26,9 @@ std::optional<QString> trimmedKey(const std::optional<QString> &key)
     return trimmed;
 }
 
-// The first translation's text exactly as sent; throws when the body is not the expected shape.
-std::optional<QString> firstTranslation(const QByteArray &body)
+} // namespace
+
+std::optional<QString> DeepLTranslator::firstTranslation(const QByteArray &body)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -52,6 +53,8 @@ std::optional<QString> firstTranslation(const QByteArray &body)
                                        + failure);
     return first;
 }
+
+namespace {
 
 TranslateError statusError(int status, const QByteArray &body)
 {

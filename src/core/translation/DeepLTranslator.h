@@ -47,6 +47,9 @@ public:
     static QUrl endpoint(const QString &key, const BaseURLs &baseURLs = defaultBaseURLs());
     // {"text": [text], "target_lang": the code upper-cased and trimmed, "formality": "prefer_less"}
     static QJsonObject requestBody(const QString &text, const QString &targetLanguage);
+    // The first translation's text exactly as sent; none for an empty list. Throws
+    // TranslateError::apiError for a body that does not decode.
+    static std::optional<QString> firstTranslation(const QByteArray &body);
     // The text under "message" of a JSON object body; none when there is no such text.
     static std::optional<QString> extractErrorMessage(const QByteArray &body);
 

@@ -132,9 +132,6 @@ QCoro::Task<QByteArray> ElevenLabsSpeechProvider::fetchAudio(
     request.setRawHeader("xi-api-key", key.toUtf8());
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Accept", "audio/mpeg");
-    // A redirect to another host would take the key along.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::SameOriginRedirectPolicy);
     m_requestCancellation = CancellationToken();
     const HttpExchange::Outcome outcome =
             co_await HttpExchange::send(m_network, request, "POST", requestBody(text, modelID),
