@@ -7,22 +7,10 @@
 #include "app/MenuBarViewModel.h"
 #include "core/stt/ParakeetModelStore.h"
 #include "support/Localization.h"
+#include "support/RawValue.h"
 #include "support/SettingsStore.h"
 
 namespace {
-
-std::optional<PermissionStatus> permission(const QString &name)
-{
-    if (name == QLatin1String("unknown"))
-        return PermissionStatus::unknown;
-    if (name == QLatin1String("granted"))
-        return PermissionStatus::granted;
-    if (name == QLatin1String("denied"))
-        return PermissionStatus::denied;
-    if (name == QLatin1String("restricted"))
-        return PermissionStatus::restricted;
-    return std::nullopt;
-}
 
 std::optional<ModelReadinessStatus> readinessStatus(const QString &name)
 {
@@ -50,7 +38,7 @@ UiShotScene menuBar(const UiShotRequest &request)
         return UiShotScene::failure(QStringLiteral("No recording state \"%1\" (%2)")
                                             .arg(request.state, UiShotRecording::names()));
     const std::optional<PermissionStatus> microphone =
-            permission(request.text(QStringLiteral("mic")));
+            fromRawValue<PermissionStatus>(request.text(QStringLiteral("mic")));
     if (!microphone)
         return UiShotScene::failure(
                 QStringLiteral("No microphone permission \"%1\" (unknown, granted, denied, "

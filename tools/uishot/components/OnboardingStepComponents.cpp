@@ -70,24 +70,11 @@ Rectangle {
 )";
 }
 
-std::optional<PermissionStatus> permissionStatus(const QString &name)
-{
-    if (name == QLatin1String("unknown"))
-        return PermissionStatus::unknown;
-    if (name == QLatin1String("granted"))
-        return PermissionStatus::granted;
-    if (name == QLatin1String("denied"))
-        return PermissionStatus::denied;
-    if (name == QLatin1String("restricted"))
-        return PermissionStatus::restricted;
-    return std::nullopt;
-}
-
 // A pane over a permission model whose one permission stands at --arg status.
 UiShotScene permissionPane(const UiShotRequest &request, bool microphone, const char *pane)
 {
     const std::optional<PermissionStatus> status =
-            permissionStatus(request.text(QStringLiteral("status")));
+            fromRawValue<PermissionStatus>(request.text(QStringLiteral("status")));
     if (!status)
         return UiShotScene::failure(
                 QStringLiteral("No permission status \"%1\" (unknown, granted, denied, restricted)")
