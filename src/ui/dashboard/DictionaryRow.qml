@@ -79,24 +79,8 @@ Item {
         anchors.bottom: parent.bottom
     }
 
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: eventPoint => menu.popup()
-    }
-
-    Menu {
-        id: menu
-        objectName: "dictionaryRowMenu"
-
-        MenuItem {
-            objectName: "dictionaryRowDelete"
-            text: Loc.L("common.delete")
-            icon.source: SymbolImages.url("trash", Quib.statusError, 14, "regular")
-            icon.color: "transparent"
-            palette.windowText: Quib.statusError
-            palette.buttonText: Quib.statusError
-            Accessible.name: text
-            onTriggered: row.deleteRequested()
-        }
+    DeleteRowMenu {
+        namePrefix: "dictionaryRow"
+        onDeleteRequested: row.deleteRequested()
     }
 }

@@ -32,9 +32,9 @@ QuibButton {
         id: hover
     }
 
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+    DeleteRowMenu {
+        namePrefix: "historyRow"
+        onDeleteRequested: row.deleteRequested(row.entryId)
     }
 
     background: Item {
@@ -124,21 +124,6 @@ QuibButton {
                 horizontalAlignment: Text.AlignRight
                 elide: Text.ElideRight
             }
-        }
-    }
-
-    Menu {
-        id: menu
-        objectName: "historyRowMenu"
-        MenuItem {
-            objectName: "historyRowDelete"
-            text: Loc.L("common.delete")
-            icon.source: SymbolImages.url("trash", Quib.statusError, 14, "regular")
-            icon.color: "transparent"
-            palette.windowText: Quib.statusError
-            palette.buttonText: Quib.statusError
-            Accessible.name: text
-            onTriggered: row.deleteRequested(row.entryId)
         }
     }
 }

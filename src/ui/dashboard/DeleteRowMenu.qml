@@ -1,0 +1,37 @@
+// The context menu of a list row whose one item deletes it at once, without a question. Put it
+// in the row with the row's own objectName prefix; a secondary click on the row opens it.
+import QtQuick
+import QtQuick.Controls
+import Vexlo
+
+Item {
+    id: handler
+
+    // "dictionaryRow" gives the items "dictionaryRowMenu" and "dictionaryRowDelete".
+    required property string namePrefix
+
+    signal deleteRequested()
+
+    anchors.fill: parent
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+
+    Menu {
+        id: menu
+        objectName: handler.namePrefix + "Menu"
+
+        MenuItem {
+            objectName: handler.namePrefix + "Delete"
+            text: Loc.L("common.delete")
+            icon.source: SymbolImages.url("trash", Quib.statusError, 14, "regular")
+            icon.color: "transparent"
+            palette.windowText: Quib.statusError
+            palette.buttonText: Quib.statusError
+            Accessible.name: text
+            onTriggered: handler.deleteRequested()
+        }
+    }
+}
