@@ -400,6 +400,51 @@ private Q_SLOTS:
         QCOMPARE(stored("last_seen_version"), QVariant(QStringLiteral(VEXLO_MARKETING_VERSION)));
     }
 
+    // A first start in English as a screen reader reads it: the step counter, the language
+    // capsule and the way forward, but no way to skip; and the window keeps its minimum when
+    // the window manager is asked for less.
+    void onboardingWindowIsReadable()
+    {
+        const StringsTable english = StringsTable::load(
+                QStringLiteral(VEXLO_SOURCE_DIR
+                               "/resources/share/Vexlo_Vexlo.bundle/en.lproj/Localizable.strings"));
+        const auto text = [&english](const char *key) {
+            return english.value(QString::fromLatin1(key)).value_or(QString::fromLatin1(key));
+        };
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        DesktopWindows::Window window;
+        QVERIFY(start(&window, nullptr, environment));
+        QCOMPARE(vexloWindows().size(), 1);
+        QCOMPARE(m_desktop.geometry(window.id).size(), QSize(1040, 740));
+
+        const AccessibleControls controls(m_app.processId());
+        const auto shows = [&controls](const QString &name, const QString &role = QString()) {
+            return QTest::qWaitFor([&] { return controls.find(name, role).has_value(); }, 10000);
+        };
+        const QString button = QStringLiteral("push button");
+        QVERIFY(shows(QStringLiteral("01")));
+        QVERIFY(shows(QStringLiteral("/ 13")));
+        QVERIFY(shows(QStringLiteral("English"), button));
+        QVERIFY(shows(text("onboarding.welcome.cta"), button));
+        QVERIFY(!controls.find(text("onboarding.nav.skip")));
+        QVERIFY(!controls.find(text("onboarding.nav.back")));
+
+        QVERIFY(controls.click(text("onboarding.welcome.cta")));
+        QVERIFY(shows(QStringLiteral("02")));
+        QVERIFY(shows(text("onboarding.nav.skip"), button));
+        QVERIFY(controls.click(text("onboarding.nav.back")));
+        QVERIFY(shows(QStringLiteral("01")));
+
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowsize"), QString::number(window.id),
+                           QStringLiteral("800"), QStringLiteral("600")});
+        QTest::qWait(300);
+        const QSize size = m_desktop.geometry(window.id).size();
+        QVERIFY2(size.width() >= 920 && size.height() >= 660,
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    }
+
     // The dashboard's sidebar as a screen reader reads it, over the user's history and
     // settings; and the window keeps its minimum when the window manager is asked for less.
     void dashboardSidebarIsReadable()
