@@ -7,6 +7,12 @@
 #include "QuickScene.h"
 
 #include "app/OnboardingController.h"
+#include "hotkey/CountingBeeper.h"
+#include "hotkey/DictationShortcuts.h"
+#include "hotkey/GlobalShortcuts.h"
+#include "hotkey/KeyEquivalentRegistry.h"
+#include "hotkey/ShortcutTitles.h"
+#include "platform/x11/XcbShortcutGrabber.h"
 #include "support/Localization.h"
 #include "support/LocalizationManager.h"
 
@@ -31,18 +37,36 @@ class TestOnboardingWindow : public QObject
 
 private:
     std::unique_ptr<OnboardingServicesFixture> m_services;
+    // The shortcut step's and the try-it step's objects of the view environment.
+    XcbShortcutGrabber m_grabber;
+    std::unique_ptr<GlobalShortcuts> m_shortcuts;
+    KeyEquivalentRegistry m_keyEquivalents;
+    CountingBeeper m_beeper;
+    std::unique_ptr<ShortcutTitles> m_titles;
     std::unique_ptr<OnboardingController> m_controller;
     std::unique_ptr<QuickScene> m_scene;
     int m_completions = 0;
+
+    // A scene with the view environment of an onboarding window over m_controller.
+    void makeScene()
+    {
+        m_scene = std::make_unique<QuickScene>();
+        const QList<std::pair<QString, QObject *>> environment{
+                {QStringLiteral("controller"), m_controller.get()},
+                {QStringLiteral("globalShortcuts"), m_shortcuts.get()},
+                {QStringLiteral("keyEquivalentRegistry"), &m_keyEquivalents},
+                {QStringLiteral("systemBeeper"), &m_beeper},
+                {QStringLiteral("shortcutTitles"), m_titles.get()}};
+        for (const auto &[name, object] : environment)
+            m_scene->setContextProperty(name, QVariant::fromValue(object));
+    }
 
     // The root view over a new controller at the first step, in an active window of its own.
     bool show()
     {
         m_controller = std::make_unique<OnboardingController>(
                 OnboardingStep::fullFlow(), m_services->services(), [this] { ++m_completions; });
-        m_scene = std::make_unique<QuickScene>();
-        m_scene->setContextProperty(QStringLiteral("controller"),
-                                    QVariant::fromValue<QObject *>(m_controller.get()));
+        makeScene();
         if (!m_scene->load(rootView)) {
             qWarning("%s", qPrintable(m_scene->errorString()));
             return false;
@@ -110,6 +134,9 @@ private Q_SLOTS:
         qputenv("LANG", "C.UTF-8");
         qputenv("LANGUAGE", "en");
         m_services = std::make_unique<OnboardingServicesFixture>();
+        m_shortcuts = std::make_unique<GlobalShortcuts>(m_services->settings, m_grabber);
+        DictationShortcuts::declareAll(*m_shortcuts);
+        m_titles = std::make_unique<ShortcutTitles>(*m_shortcuts);
     }
 
     void init()
@@ -193,7 +220,8 @@ private Q_SLOTS:
         QQuickItem *field = item("tryText");
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClicks(m_scene->window(), "Hallo");
+        for (const char key : {'H', 'a', 'l', 'l', 'o'})
+            QTest::keyClick(m_scene->window(), key);
         QCOMPARE(field->property("text").toString(), QStringLiteral("Hallo"));
         QVERIFY(click("primaryButton"));
         QCOMPARE(m_controller->step().id(), QStringLiteral("done"));
@@ -268,9 +296,7 @@ private Q_SLOTS:
                 OnboardingController::Services{permissions, services.speechRuntime,
                                                services.recordingController},
                 [] {});
-        m_scene = std::make_unique<QuickScene>();
-        m_scene->setContextProperty(QStringLiteral("controller"),
-                                    QVariant::fromValue<QObject *>(m_controller.get()));
+        makeScene();
         QVERIFY(m_scene->load(rootView));
         QVERIFY(m_scene->place(true));
         m_scene->window()->requestActivate();

@@ -65,6 +65,8 @@ Item {
 
                 QuibText {
                     objectName: "counterPosition"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: stage.twoDigits(stage.index + 1)
                     face: "GeistMono-Regular"
                     size: 11
@@ -74,6 +76,8 @@ Item {
 
                 QuibText {
                     objectName: "counterCount"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: "/ " + stage.twoDigits(stage.count)
                     face: "GeistMono-Regular"
                     size: 11
@@ -179,8 +183,9 @@ Item {
         id: stepPage
 
         // One step's content: the hero pane for the first and the last step, otherwise the
-        // step's words above its pane in the art stage.
-        Item {
+        // step's words above its pane in the art stage. A focus scope: the stack gives the focus
+        // to its page after the transition, and the page passes it on to a field of its pane.
+        FocusScope {
             id: page
 
             objectName: "stepPage"

@@ -102,6 +102,8 @@ Rectangle {
 
                         QuibText {
                             objectName: "whatsNewItemTitle"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             width: parent.width
                             text: Loc.L(row.modelData.titleKey)
                             face: "SpaceGrotesk-Light"
@@ -113,6 +115,8 @@ Rectangle {
 
                         QuibText {
                             objectName: "whatsNewItemText"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             width: parent.width
                             text: Loc.L(row.modelData.textKey)
                             face: "SpaceGrotesk-Light"
