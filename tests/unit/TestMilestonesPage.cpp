@@ -78,6 +78,12 @@ private Q_SLOTS:
         for (const QJsonObject &cell : cells)
             colours.insert(cell.value(QStringLiteral("color")).toString());
         QCOMPARE(colours.size(), 5);
+        // Each weekday's label beside its row, blank ones included.
+        const QList<QJsonObject> labels = page.all(QStringLiteral("heatmapRowLabel"));
+        QCOMPARE(texts(page, QStringLiteral("heatmapRowLabel")),
+                 QStringList({"Mo", "", "Mi", "", "Fr", "", "So"}));
+        for (int row = 0; row < 7; ++row)
+            QCOMPARE(labels.at(row).value("y").toDouble(), cells.at(row * 12).value("y").toDouble());
         // The column fits the 880 wide window, the cards show.
         const QJsonObject heatmap = page.item(QStringLiteral("heatmapCard"));
         QVERIFY(heatmap.value("x").toDouble() + heatmap.value("width").toDouble() <= 880);

@@ -428,14 +428,17 @@ Rectangle {
 
                                 QuibText {
                                     required property string modelData
-                                    width: rowLabels.width
+                                    objectName: "heatmapRowLabel"
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    // A blank label still takes its row (the column skips
+                                    // items without width).
+                                    width: Math.max(1, implicitWidth)
                                     height: 15
                                     text: modelData
                                     face: "GeistMono-Regular"
                                     size: 10
                                     weight: Font.Normal
                                     color: Quib.textTertiary
-                                    horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
                                 }
                             }
