@@ -70,10 +70,13 @@ SettingsWindow::SettingsWindow(Options options)
         return QQmlContext::PropertyPair{QString::fromLatin1(name), QVariant::fromValue(value)};
     };
     m_coordinator->setViewEnvironment(
-            {object("settingsRouter", &router), object("transcriptionStore", m_history.get()),
-             object("recordingPill", m_pill.get()), object("permissions", permissions.get()),
-             object("speechRuntime", speechRuntime.get()), object("loginItem", loginItem.get()),
-             object("filePicker", &filePicker), object("snippetEngine", &snippetEngine)});
+            QList<QQmlContext::PropertyPair>{
+                    object("settingsRouter", &router), object("transcriptionStore", m_history.get()),
+                    object("recordingPill", m_pill.get()), object("permissions", permissions.get()),
+                    object("speechRuntime", speechRuntime.get()),
+                    object("loginItem", loginItem.get()), object("filePicker", &filePicker),
+                    object("snippetEngine", &snippetEngine)}
+            + options.environment);
 }
 
 SettingsWindow::~SettingsWindow()
@@ -83,10 +86,7 @@ SettingsWindow::~SettingsWindow()
 
 QString SettingsWindow::paneName(SettingsSection section)
 {
-    static const QList<SettingsSection> toCome{
-            SettingsSection::ai,
-            SettingsSection::shortcuts,
-    };
+    static const QList<SettingsSection> toCome{};
     return toCome.contains(section) ? QStringLiteral("emptyPane")
                                     : rawValue(section) + QStringLiteral("Pane");
 }

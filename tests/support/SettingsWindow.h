@@ -46,6 +46,8 @@ public:
         QUrl modelServer = QUrl(QStringLiteral("http://127.0.0.1:9/"));
         // The live permission adapter instead of the fixed one.
         std::optional<PermissionSystemAdapter> permissionSystem;
+        // More objects of the view environment, for the panes that read them.
+        QList<QQmlContext::PropertyPair> environment;
     };
 
     SettingsWindow();
