@@ -13,8 +13,7 @@ ShortcutTitles::ShortcutTitles(GlobalShortcuts &shortcuts, QObject *parent)
     connect(&localization, &LocalizationManager::languageChanged, this, &ShortcutTitles::advance);
     connect(&localization, &LocalizationManager::bundleChanged, this, &ShortcutTitles::advance);
     connect(&shortcuts, &GlobalShortcuts::shortcutChanged, this, &ShortcutTitles::advance);
-    connect(&shortcuts, &GlobalShortcuts::registrationErrorChanged, this,
-            &ShortcutTitles::advance);
+    connect(&shortcuts, &GlobalShortcuts::registrationErrorChanged, this, &ShortcutTitles::advance);
 }
 
 QStringList ShortcutTitles::names()

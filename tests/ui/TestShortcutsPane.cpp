@@ -41,16 +41,14 @@ struct Fixture
     Fixture()
     {
         DictationShortcuts::declareAll(shortcuts);
-        SettingsWindow::Options options;
+        window = std::make_unique<SettingsWindow>();
         const auto object = [](const char *name, QObject *value) {
-            return QQmlContext::PropertyPair{QString::fromLatin1(name),
-                                             QVariant::fromValue(value)};
+            return QQmlContext::PropertyPair{QString::fromLatin1(name), QVariant::fromValue(value)};
         };
-        options.environment = {object("globalShortcuts", &shortcuts),
-                               object("shortcutTitles", &titles),
-                               object("keyEquivalentRegistry", &keyEquivalents),
-                               object("systemBeeper", &beeper)};
-        window = std::make_unique<SettingsWindow>(options);
+        window->addToEnvironment({object("globalShortcuts", &shortcuts),
+                                  object("shortcutTitles", &titles),
+                                  object("keyEquivalentRegistry", &keyEquivalents),
+                                  object("systemBeeper", &beeper)});
     }
     ~Fixture() { window.reset(); }
 
@@ -146,17 +144,15 @@ private Q_SLOTS:
         Fixture fixture;
         QStringList fired;
         for (const DictationShortcuts::Definition &definition : DictationShortcuts::definitions())
-            fixture.shortcuts.onKeyDown(definition.name, [&fired, name = definition.name] {
-                fired.append(name);
-            });
+            fixture.shortcuts.onKeyDown(definition.name,
+                                        [&fired, name = definition.name] { fired.append(name); });
         QVERIFY(fixture.window->open(QStringLiteral("shortcuts")));
 
         const QString primary = DictationShortcuts::dictationPrimary;
         QTRY_COMPARE(fixture.text(QStringLiteral("shortcutWarning_") + primary),
                      fixture.shortcuts.registrationError(primary)->userText());
         QQuickItem *warning = fixture.window->item(QStringLiteral("shortcutWarning_") + primary);
-        QCOMPARE(warning->property("color").value<QColor>(),
-                 QColor(255, 179, 64));
+        QCOMPARE(warning->property("color").value<QColor>(), QColor(255, 179, 64));
 
         const QList<std::pair<QString, QString>> others{
                 {DictationShortcuts::dictationCommand, QStringLiteral("ctrl+shift+d")},

@@ -4,7 +4,8 @@
 
 // The installed applications are the desktop entries of the XDG data folders that menus show
 // (identifier: the desktop-entry id); the open ones are the X11 client windows, named as
-// WorkspaceActiveApplication names the window in front. Entries are only read, never run.
+// WorkspaceActiveApplication names the window in front, but for this process's own. Entries are
+// only read, never run.
 class XdgApplicationCatalog : public ApplicationCatalog
 {
 public:

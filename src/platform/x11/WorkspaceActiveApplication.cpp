@@ -192,8 +192,8 @@ QList<ActiveApplicationSnapshot> WorkspaceActiveApplication::openApplications() 
         ActiveApplicationSnapshot application = describe(x11, window);
         if (!application.bundleIdentifier)
             continue;
-        const bool known = std::any_of(
-                applications.cbegin(), applications.cend(), [&](const auto &other) {
+        const bool known =
+                std::any_of(applications.cbegin(), applications.cend(), [&](const auto &other) {
                     return other.bundleIdentifier == application.bundleIdentifier;
                 });
         if (!known)

@@ -19,7 +19,7 @@ ColumnLayout {
     spacing: 24
 
     AISettingsModel {
-        id: model
+        id: ai
         network: typeof llmNetwork !== "undefined" ? llmNetwork : null
     }
 
@@ -34,19 +34,19 @@ ColumnLayout {
         fallback: false
     }
 
-    Component.onCompleted: model.loadKeys()
-    Component.onDestruction: model.finishAll()
+    Component.onCompleted: ai.loadKeys()
+    Component.onDestruction: ai.finishAll()
 
     // Leaving the window ends the editing too, so a closed window loses nothing.
     Connections {
         target: pane.Window.window
         function onActiveChanged() {
             if (!pane.Window.window.active)
-                model.finishAll()
+                ai.finishAll()
         }
         function onVisibleChanged() {
             if (!pane.Window.window.visible)
-                model.finishAll()
+                ai.finishAll()
         }
     }
 
@@ -56,14 +56,14 @@ ColumnLayout {
         footer: Loc.L("settings.ai.keys.footer")
 
         Repeater {
-            model: model.services
+            model: ai.services
 
             SettingsRow {
                 id: keyRow
 
                 required property string modelData
                 required property int index
-                readonly property QtObject field: model.keyFields[index]
+                readonly property QtObject field: ai.keyFields[index]
 
                 objectName: "keyRow_" + modelData
                 title: Loc.L("settings.ai.key." + modelData)
@@ -80,8 +80,8 @@ ColumnLayout {
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                                       | Qt.ImhHiddenText
                     font.family: Quib.face("GeistMono-Regular", 12, Font.Normal).family
-                    onTextEdited: model.edit(keyRow.index, text)
-                    onEditingFinished: model.finishEditing(keyRow.index)
+                    onTextEdited: ai.edit(keyRow.index, text)
+                    onEditingFinished: ai.finishEditing(keyRow.index)
                 }
             }
         }
@@ -94,20 +94,20 @@ ColumnLayout {
         SettingsRow {
             objectName: "providerTest"
             title: Loc.L("settings.ai.test.title")
-            detail: model.testState === "running" ? Loc.L("settings.ai.test.running")
-                  : model.testState === "ok" ? Loc.L("settings.ai.test.ok", model.testMilliseconds)
-                  : model.testState === "fail" ? (model.testFailure !== "" ? model.testFailure
+            detail: ai.testState === "running" ? Loc.L("settings.ai.test.running")
+                  : ai.testState === "ok" ? Loc.L("settings.ai.test.ok", ai.testMilliseconds)
+                  : ai.testState === "fail" ? (ai.testFailure !== "" ? ai.testFailure
                                                                           : Loc.L("settings.ai.test.failed"))
                   : Loc.L("settings.ai.test.detail")
-            detailColor: model.testState === "fail" ? Quib.statusWarning
-                       : model.testState === "ok" ? Quib.brandBright : Quib.textSecondary
+            detailColor: ai.testState === "fail" ? Quib.statusWarning
+                       : ai.testState === "ok" ? Quib.brandBright : Quib.textSecondary
 
             SettingsButton {
                 objectName: "providerTestButton"
                 text: Loc.L("settings.ai.test.run")
                 symbol: "wand.and.stars"
-                enabled: model.testState !== "running"
-                onClicked: model.runTest()
+                enabled: ai.testState !== "running"
+                onClicked: ai.runTest()
             }
         }
     }
@@ -190,10 +190,9 @@ ColumnLayout {
         property string style: "none"
 
         objectName: "applicationChooser"
-        parent: pane
-        x: pane.width - width
-        y: Math.max(0, pane.height - height)
-        width: 340
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 360
         padding: 12
         modal: true
         focus: true

@@ -107,7 +107,8 @@ void PowerModeListModel::remove(const QString &ruleId)
 // added or removed lays the list out anew.
 void PowerModeListModel::follow()
 {
-    const QList<PowerModeStore::Rule> rules = m_store ? m_store->rules() : QList<PowerModeStore::Rule>();
+    const QList<PowerModeStore::Rule> rules =
+            m_store ? m_store->rules() : QList<PowerModeStore::Rule>();
     const auto sameIds = [&] {
         if (rules.size() != m_rules.size())
             return false;

@@ -92,8 +92,8 @@ std::optional<QString> SettingsEnvironment::add(UiShotScene &scene, const UiShot
                std::make_unique<UiShotFilePicker>(request.text(QStringLiteral("pick"))));
     scene.keep(QStringLiteral("snippetEngine"), std::make_unique<SnippetEngine>());
 
-    addShortcutObjects(scene, request.text(QStringLiteral("held"))
-                                      .split(QLatin1Char(','), Qt::SkipEmptyParts));
+    addShortcutObjects(
+            scene, request.text(QStringLiteral("held")).split(QLatin1Char(','), Qt::SkipEmptyParts));
     auto powerModes = std::make_unique<PowerModeStore>();
     for (const QString &rule :
          request.text(QStringLiteral("powerModes")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
