@@ -70,18 +70,28 @@ ColumnLayout {
                 detail: field.error
                 detailColor: Quib.statusWarning
 
-                SettingsTextField {
-                    objectName: "keyField_" + keyRow.modelData
-                    width: 240
-                    accessibleName: keyRow.title
-                    text: keyRow.field.value
-                    placeholderText: Loc.L("settings.ai.key.placeholder")
-                    echoMode: TextInput.Password
-                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-                                      | Qt.ImhHiddenText
-                    font.family: Quib.face("GeistMono-Regular", 12, Font.Normal).family
-                    onTextEdited: ai.edit(keyRow.index, text)
-                    onEditingFinished: ai.finishEditing(keyRow.index)
+                // Qt 6.4 gives a password field no name over AT-SPI: the group around it
+                // carries the label.
+                Item {
+                    implicitWidth: keyInput.width
+                    implicitHeight: keyInput.implicitHeight
+                    Accessible.role: Accessible.Grouping
+                    Accessible.name: keyRow.title
+
+                    SettingsTextField {
+                        id: keyInput
+                        objectName: "keyField_" + keyRow.modelData
+                        width: 240
+                        accessibleName: keyRow.title
+                        text: keyRow.field.value
+                        placeholderText: Loc.L("settings.ai.key.placeholder")
+                        echoMode: TextInput.Password
+                        inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                                          | Qt.ImhHiddenText
+                        font.family: Quib.face("GeistMono-Regular", 12, Font.Normal).family
+                        onTextEdited: ai.edit(keyRow.index, text)
+                        onEditingFinished: ai.finishEditing(keyRow.index)
+                    }
                 }
             }
         }
@@ -196,6 +206,9 @@ ColumnLayout {
         padding: 12
         modal: true
         focus: true
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.35)
+        }
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
         onAboutToShow: style = "none"
 
