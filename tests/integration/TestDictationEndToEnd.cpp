@@ -186,13 +186,15 @@ private Q_SLOTS:
 
         LoopbackHttpServer server;
         QVERIFY(server.start());
-        server.enqueue(ChatCompletionsWire::answer(QStringLiteral("Sehr geehrte Damen und Herren")));
+        server.enqueue(
+                ChatCompletionsWire::answer(QStringLiteral("Sehr geehrte Damen und Herren")));
         const SecretsStore keyring = SecretsStore::openAICompatible();
         QVERIFY(awaitTask(keyring.save(QStringLiteral("sk-loopback"), SecretsStore::apiKeyAccount()))
                         .succeeded());
         SettingsStore &settings = SettingsStore::standard();
         settings.setValue(QStringLiteral("llm_enabled"), true);
-        settings.setValue(QStringLiteral("llm_provider_cleanup"), QStringLiteral("openai-compatible"));
+        settings.setValue(QStringLiteral("llm_provider_cleanup"),
+                          QStringLiteral("openai-compatible"));
         settings.setValue(QStringLiteral("llm_base_url_openai-compatible"),
                           server.url(QStringLiteral("/v1")).toString());
         settings.setValue(QStringLiteral("llm_model_openai-compatible_cleanup"),
@@ -207,7 +209,8 @@ private Q_SLOTS:
         QVERIFY(dictation.window.start(notes));
         QVERIFY(dictation.prepare());
         QVERIFY(dictation.speak(QStringLiteral("Sehr geehrte Damen und Herren")) > 16000);
-        QVERIFY(dictation.window.waitForText(QStringLiteral("Sehr geehrte Damen und Herren"), 10000));
+        QVERIFY(dictation.window.waitForText(QStringLiteral("Sehr geehrte Damen und Herren"),
+                                             10000));
         QVERIFY(awaitTask(keyring.remove(SecretsStore::apiKeyAccount())).succeeded());
         settings.remove(QStringLiteral("power_mode_enabled"));
 

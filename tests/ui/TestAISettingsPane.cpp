@@ -10,9 +10,7 @@
 #include "TestKeyring.h"
 #include "TestWindow.h"
 #include "app/ApplicationChoices.h"
-#include "core/llm/LLMPostProcessor.h"
 #include "core/llm/LLMProviderProbe.h"
-#include "models/IntelligenceSettings.h"
 #include "platform/desktop/XdgApplicationCatalog.h"
 #include "storage/PowerModeStore.h"
 #include "storage/SecretsStore.h"
@@ -304,8 +302,8 @@ private Q_SLOTS:
         };
         // What the probe itself says of the same answer.
         m_server.enqueue(response());
-        LLMPostProcessor direct(m_network, IntelligenceSettings(settings()));
-        const auto probed = awaitTask(LLMProviderProbe(direct).run());
+        const auto probed =
+                awaitTask(LLMProviderProbe::runWithOwnPostProcessor(&m_network, &settings()));
         QVERIFY(probed.value);
         m_server.enqueue(response());
         QVERIFY(open());

@@ -1,8 +1,6 @@
 #include "ui/settings/AISettingsModel.h"
 
-#include "core/llm/LLMPostProcessor.h"
 #include "core/llm/LLMProviderProbe.h"
-#include "models/IntelligenceSettings.h"
 #include "storage/SecretsStore.h"
 #include "support/SettingsStore.h"
 
@@ -117,10 +115,8 @@ void AISettingsModel::runTest()
 QCoro::Task<> AISettingsModel::probe(QPointer<AISettingsModel> model, quint64 generation,
                                      QNetworkAccessManager *network, SettingsStore *settings)
 {
-    // A post-processor of its own, so the test never waits behind a dictation.
-    LLMPostProcessor postProcessor(*network, IntelligenceSettings(*settings));
-    LLMProviderProbe probe(postProcessor);
-    const LLMProviderProbe::Outcome outcome = co_await probe.run();
+    const LLMProviderProbe::Outcome outcome =
+            co_await LLMProviderProbe::runWithOwnPostProcessor(network, settings);
     if (!model || model->m_testGeneration != generation)
         co_return;
     if (outcome.kind == LLMProviderProbe::Outcome::Kind::success)
