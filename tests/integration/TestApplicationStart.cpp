@@ -550,6 +550,63 @@ private Q_SLOTS:
         QCOMPARE(vexloWindows(m_app.processId()).size(), 1);
     }
 
+    // The shortcut and AI sections as a screen reader reads them: the six recorders with their
+    // defaults, one of which records a new combination, and the five key fields.
+    void shortcutAndAISectionsOverAccessibility()
+    {
+        skipOnboarding();
+        SettingsStore(SettingsStore::defaultFilePath())
+                .setValue(QStringLiteral("app_language"), QStringLiteral("en"));
+        DesktopWindows::Window window;
+        QVERIFY(start(&window));
+        const AccessibleControls controls(m_app.processId());
+        const auto shows = [&controls](const QString &name, const QString &role) {
+            return QTest::qWaitFor([&] { return controls.find(name, role).has_value(); }, 10000);
+        };
+        const auto names = [&controls] {
+            QStringList shown;
+            for (const AccessibleControls::Control &control : controls.all())
+                if (control.showing)
+                    shown.append(control.role + QLatin1Char(':') + control.name);
+            return shown.join(QLatin1String(", "));
+        };
+        const QString button = QStringLiteral("push button");
+        QVERIFY(shows(QStringLiteral("Home"), button));
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                           QString::number(window.id), QStringLiteral("key"),
+                           QStringLiteral("ctrl+comma")});
+        QVERIFY(shows(QStringLiteral("Shortcuts"), button));
+        QVERIFY(controls.click(QStringLiteral("Shortcuts"), button));
+        for (const char *title : {"Alt+Space", "Ctrl+Shift+D", "Alt+Shift+Space", "Alt+Shift+T",
+                                  "Alt+Shift+I", "Alt+Shift+R"})
+            QVERIFY2(shows(QString::fromLatin1(title), button), qPrintable(names()));
+
+        QVERIFY(controls.click(QStringLiteral("Alt+Shift+I"), button));
+        QVERIFY(shows(QStringLiteral("Tasten drücken"), button));
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("key"), QStringLiteral("ctrl+alt+j")});
+        QVERIFY2(shows(QStringLiteral("Ctrl+Alt+J"), button), qPrintable(names()));
+        QTRY_COMPARE(SettingsStore(SettingsStore::defaultFilePath())
+                             .string(QStringLiteral("shortcut_improveSelection")),
+                     QStringLiteral("Ctrl+Alt+J"));
+
+        // Qt 6.4 gives a password field no name over AT-SPI; the group around it has its label.
+        QVERIFY(controls.click(QStringLiteral("AI"), button));
+        const auto keyFields = [&controls] {
+            int count = 0;
+            for (const AccessibleControls::Control &control : controls.all())
+                count += control.showing && control.role == QLatin1String("password text");
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(keyFields(), 5, 10000);
+        for (const char *label :
+             {"Groq", "Anthropic", "OpenAI-compatible server", "DeepL", "ElevenLabs"})
+            QVERIFY2(shows(QString::fromLatin1(label), QStringLiteral("panel")),
+                     qPrintable(names()));
+        QCOMPARE(vexloWindows(m_app.processId()).size(), 1);
+    }
+
     // The replacements section as a screen reader reads it: the count of the seeded defaults,
     // and minus writing the rest back in the store's format.
     void replacementsSectionRemovesTheLastSnippet()
