@@ -3,6 +3,7 @@
 // keychain move of a legacy key, its observers and the closures it wires.
 
 #include "AwaitTask.h"
+#include "DesktopWindows.h"
 #include "FakeNotificationServer.h"
 #include "FakeProgram.h"
 #include "FileBytes.h"
@@ -566,7 +567,7 @@ void TestAppEnvironment::readAloudWaitsWhileADictationRecords()
     const auto read = awaitTask(start.environment->triggerRouter().handle(
             DictationTriggerRouter::Trigger::readSelection, DictationTriggerRouter::Phase::press));
     QVERIFY(read.succeeded());
-    QCOMPARE(start.environment->selectionReadPanel()->showCount(), 1);
+    QVERIFY(start.environment->selectionReadPanel()->host().isPresented());
     QCOMPARE(reader.state(),
              SelectionReadState::error(SelectionSpeechError::recordingActive().userText()));
 
@@ -641,17 +642,26 @@ void TestAppEnvironment::aSelectionShortcutShowsItsPanelAndRunsItsAssistant()
 {
     FreshStart start;
     QVERIFY(start.waitForLaunch());
-    StandInSelectionPanel *panel = start.environment->selectionReadPanel();
-    QVERIFY(panel);
-    QCOMPARE(panel->showCount(), 0);
+    DesktopWindows desktop;
+    QVERIFY(desktop.isValid());
+    const auto panels = [&] {
+        return desktop.withTitle(QStringLiteral("Vexlo Panel"), QCoreApplication::applicationPid());
+    };
+    QVERIFY(panels().isEmpty());
 
     // The whole way: a key press on the session's X server, the shortcut library, the router.
     QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
                               {QStringLiteral("key"), QStringLiteral("alt+shift+r")})
             == 0);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->showCount(), 1, 5000);
-    QCOMPARE(start.environment->selectionTranslationPanel()->showCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(panels().size(), 1, 5000);
+    QTRY_COMPARE(desktop.geometry(panels().constFirst().id).size(), QSize(480, 196));
+    QVERIFY(start.environment->selectionReadPanel()->host().isPresented());
+    QVERIFY(!start.environment->selectionTranslationPanel()->host().isPresented());
     QVERIFY(!start.environment->selectionImprovePanel()->host().isPresented());
+    // There is no selection here; the panel stays with the error.
+    QTRY_COMPARE_WITH_TIMEOUT(start.environment->selectionReadController().state().kind(),
+                              SelectionReadState::Kind::error, 10000);
+    QVERIFY(start.environment->selectionReadPanel()->host().isPresented());
 }
 
 void TestAppEnvironment::theViewsHaveWhatTheShortcutRecorderNeeds()
