@@ -3,7 +3,6 @@
 // keychain move of a legacy key, its observers and the closures it wires.
 
 #include "AwaitTask.h"
-#include "DesktopWindows.h"
 #include "FakeNotificationServer.h"
 #include "FakeProgram.h"
 #include "FileBytes.h"
@@ -47,6 +46,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -58,7 +58,9 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -642,19 +644,22 @@ void TestAppEnvironment::aSelectionShortcutShowsItsPanelAndRunsItsAssistant()
 {
     FreshStart start;
     QVERIFY(start.waitForLaunch());
-    DesktopWindows desktop;
-    QVERIFY(desktop.isValid());
-    const auto panels = [&] {
-        return desktop.withTitle(QStringLiteral("Vexlo Panel"), QCoreApplication::applicationPid());
+    // The panels' windows are ours alone (this test draws offscreen).
+    const auto panel = [] {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        const auto found = std::find_if(windows.begin(), windows.end(), [](QWindow *window) {
+            return window->isVisible() && window->title() == QStringLiteral("Vexlo Panel");
+        });
+        return found == windows.end() ? nullptr : *found;
     };
-    QVERIFY(panels().isEmpty());
+    QVERIFY(!panel());
 
     // The whole way: a key press on the session's X server, the shortcut library, the router.
     QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
                               {QStringLiteral("key"), QStringLiteral("alt+shift+r")})
             == 0);
-    QTRY_COMPARE_WITH_TIMEOUT(panels().size(), 1, 5000);
-    QTRY_COMPARE(desktop.geometry(panels().constFirst().id).size(), QSize(480, 196));
+    QTRY_VERIFY_WITH_TIMEOUT(panel(), 5000);
+    QCOMPARE(panel()->size(), QSize(480, 196));
     QVERIFY(start.environment->selectionReadPanel()->host().isPresented());
     QVERIFY(!start.environment->selectionTranslationPanel()->host().isPresented());
     QVERIFY(!start.environment->selectionImprovePanel()->host().isPresented());

@@ -255,6 +255,8 @@ void TestSelectionPanels::theReadWindowKeepsItsHeightThroughEveryState()
 
     QVERIFY(awaitTask(m_reader->readSelection()).succeeded());
     QTRY_COMPARE(readTitle(), L("read.speaking.title"));
+    // Stopped while the audio is on its way.
+    QTRY_COMPARE(m_server.requestCount(), 1);
     m_reader->stopSpeaking();
     QTRY_COMPARE(readTitle(), L("read.stopped.title"));
     QVERIFY(item(*m_readPanel, QStringLiteral("readDone")));
