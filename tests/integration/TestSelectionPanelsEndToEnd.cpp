@@ -5,9 +5,11 @@
 #include "AwaitTask.h"
 #include "ChatCompletionsWire.h"
 #include "DesktopWindows.h"
+#include "FocusWatch.h"
 #include "LoopbackHttpServer.h"
 #include "QuickItems.h"
 #include "ScreenReaderAction.h"
+#include "SpeechAudio.h"
 #include "TestWindow.h"
 
 #include "app/AppEnvironment.h"
@@ -31,24 +33,13 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 using ReadKind = SelectionReadState::Kind;
 
 namespace {
 
 const QString selection = QStringLiteral("Das ist ein Satz, der übersetzt und vorgelesen wird.");
-
-// `repeats` copies of the half-second tone one after another: MP3 frames simply follow each
-// other.
-LoopbackHttpServer::Response tone(int repeats = 1)
-{
-    QFile file(QStringLiteral(VEXLO_FIXTURES_DIR "/read-aloud/tone.mp3"));
-    LoopbackHttpServer::Response response;
-    response.headers = {{"Content-Type", "audio/mpeg"}};
-    response.body =
-            file.open(QIODevice::ReadOnly) ? file.readAll().repeated(repeats) : QByteArray();
-    return response;
-}
 
 // The sound server's streams that this process plays.
 int ourSinkInputs()
@@ -99,7 +90,10 @@ private:
         return true;
     }
     // Waits for `done` while checking that the test window stays the active one.
-    bool waitKeepingFocus(const std::function<bool()> &done, int timeoutMs);
+    bool waitKeepingFocus(const std::function<bool()> &done, int timeoutMs)
+    {
+        return m_focus && m_focus->waitFor(done, timeoutMs);
+    }
 
     DesktopWindows m_desktop;
     LoopbackHttpServer m_hub;
@@ -110,7 +104,7 @@ private:
     std::unique_ptr<AppEnvironment> m_environment;
     TestWindow m_window;
     quint32 m_field = 0;
-    QString m_focusLost;
+    std::unique_ptr<FocusWatch> m_focus;
 };
 
 void TestSelectionPanelsEndToEnd::initTestCase()
@@ -152,6 +146,7 @@ void TestSelectionPanelsEndToEnd::initTestCase()
     QVERIFY(!windows.isEmpty());
     m_field = windows.constFirst().id;
     QTRY_COMPARE(m_desktop.activeWindow(), m_field);
+    m_focus = std::make_unique<FocusWatch>(m_desktop, m_field);
 }
 
 void TestSelectionPanelsEndToEnd::cleanupTestCase()
@@ -163,18 +158,6 @@ void TestSelectionPanelsEndToEnd::cleanupTestCase()
     }
     m_environment.reset();
     awaitTask(SecretsStore::elevenLabs().remove(SecretsStore::apiKeyAccount()));
-}
-
-bool TestSelectionPanelsEndToEnd::waitKeepingFocus(const std::function<bool()> &done, int timeoutMs)
-{
-    return QTest::qWaitFor(
-            [&] {
-                const quint32 active = m_desktop.activeWindow();
-                if (active != m_field && m_focusLost.isEmpty())
-                    m_focusLost = QStringLiteral("window 0x%1 became active").arg(active, 0, 16);
-                return done();
-            },
-            timeoutMs);
 }
 
 void TestSelectionPanelsEndToEnd::theTranslateShortcutShowsTheTranslationUntilClosed()
@@ -200,7 +183,7 @@ void TestSelectionPanelsEndToEnd::theTranslateShortcutShowsTheTranslationUntilCl
     // It never closes by itself.
     QVERIFY(!waitKeepingFocus([&] { return panels().isEmpty(); }, 12000));
     QCOMPARE(m_desktop.geometry(panels().constFirst().id).size(), QSize(480, 196));
-    QVERIFY2(m_focusLost.isEmpty(), qPrintable(m_focusLost));
+    QVERIFY2(m_focus->lost().isEmpty(), qPrintable(m_focus->lost()));
 
     QVERIFY(clickClose(*m_environment->selectionTranslationPanel(), "translateClose"));
     QVERIFY(waitKeepingFocus([&] { return panels().isEmpty(); }, 5000));
@@ -217,7 +200,7 @@ void TestSelectionPanelsEndToEnd::theReadShortcutSpeaksStopsAndCloses()
     };
 
     // Spoken to its end.
-    m_elevenLabs.enqueue(tone());
+    m_elevenLabs.enqueue(SpeechAudio::tone());
     QVERIFY(press("alt+shift+r"));
     QVERIFY(waitKeepingFocus([&] { return panels().size() == 1; }, 10000));
     QCOMPARE(m_desktop.geometry(panels().constFirst().id).size(), QSize(480, 196));
@@ -226,7 +209,7 @@ void TestSelectionPanelsEndToEnd::theReadShortcutSpeaksStopsAndCloses()
     QCOMPARE(reader.state().providerName(), QStringLiteral("ElevenLabs"));
 
     // The shortcut while speaking stops.
-    m_elevenLabs.enqueue(tone(20));
+    m_elevenLabs.enqueue(SpeechAudio::tone(0, 20));
     QVERIFY(press("alt+shift+r"));
     QVERIFY(readerIs(ReadKind::speaking));
     QVERIFY(waitKeepingFocus([&] { return m_elevenLabs.requestCount() == 2; }, 10000));
@@ -235,7 +218,7 @@ void TestSelectionPanelsEndToEnd::theReadShortcutSpeaksStopsAndCloses()
     QCOMPARE(panels().size(), 1);
 
     // Closing while it plays silences it at once and removes the panel.
-    m_elevenLabs.enqueue(tone(20));
+    m_elevenLabs.enqueue(SpeechAudio::tone(0, 20));
     QVERIFY(press("alt+shift+r"));
     QVERIFY(readerIs(ReadKind::speaking));
     QVERIFY(waitKeepingFocus([] { return ourSinkInputs() > 0; }, 15000));
@@ -247,7 +230,7 @@ void TestSelectionPanelsEndToEnd::theReadShortcutSpeaksStopsAndCloses()
     QCOMPARE(ourSinkInputs(), 0);
     QCOMPARE(reader.state(), SelectionReadState::idle());
     QCOMPARE(m_elevenLabs.requestCount(), 3);
-    QVERIFY2(m_focusLost.isEmpty(), qPrintable(m_focusLost));
+    QVERIFY2(m_focus->lost().isEmpty(), qPrintable(m_focus->lost()));
 }
 
 QTEST_MAIN(TestSelectionPanelsEndToEnd)

@@ -4,6 +4,7 @@
 #include "AwaitTask.h"
 #include "LoopbackHttpServer.h"
 #include "QuickItems.h"
+#include "SpeechAudio.h"
 #include "TestWindow.h"
 
 #include "app/windows/SelectionReadPanel.h"
@@ -50,16 +51,6 @@ public:
     using Controller::Controller;
     int observers() const { return this->receivers(SIGNAL(stateChanged())); }
 };
-
-LoopbackHttpServer::Response tone(int delayMs = 0)
-{
-    QFile file(QStringLiteral(VEXLO_FIXTURES_DIR "/read-aloud/tone.mp3"));
-    LoopbackHttpServer::Response response;
-    response.headers = {{"Content-Type", "audio/mpeg"}};
-    response.body = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    response.delayMs = delayMs;
-    return response;
-}
 
 SelectionTranslateState preview(const QString &translation)
 {
@@ -239,7 +230,7 @@ void TestSelectionPanels::copyLeavesThePlainTranslationAndCloses()
 
 void TestSelectionPanels::theReadWindowKeepsItsHeightThroughEveryState()
 {
-    m_server.enqueue(tone(1500));
+    m_server.enqueue(SpeechAudio::tone(1500));
     m_readPanel->show();
     FloatingPanelHost &host = m_readPanel->host();
     QCOMPARE(host.targetGeometry().size(), QSize(480, 196));
@@ -261,7 +252,7 @@ void TestSelectionPanels::theReadWindowKeepsItsHeightThroughEveryState()
     QTRY_COMPARE(readTitle(), L("read.stopped.title"));
     QVERIFY(item(*m_readPanel, QStringLiteral("readDone")));
 
-    m_server.enqueue(tone());
+    m_server.enqueue(SpeechAudio::tone());
     QVERIFY(awaitTask(m_reader->readSelection()).succeeded());
     QTRY_COMPARE_WITH_TIMEOUT(readTitle(), L("read.done.title"), 15000);
 
@@ -294,7 +285,7 @@ void TestSelectionPanels::closingTheReadPanelStopsFollowing()
     QFETCH(SelectionReadState::Kind, closeIn);
     m_server.enqueue(closeIn == ReadKind::error
                              ? LoopbackHttpServer::Response::json(R"({"detail":"no"})", 500)
-                             : tone(closeIn == ReadKind::speaking ? 3000 : 0));
+                             : SpeechAudio::tone(closeIn == ReadKind::speaking ? 3000 : 0));
     m_readPanel->show();
     const auto read = startTask(m_reader->readSelection());
     QTRY_COMPARE_WITH_TIMEOUT(m_reader->state().kind(), closeIn, 15000);
@@ -311,7 +302,7 @@ void TestSelectionPanels::closingTheReadPanelStopsFollowing()
     // What follows (a capture closed early still speaks) reaches no window.
     QTRY_VERIFY_WITH_TIMEOUT(read->done, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(m_reader->state().kind() != ReadKind::speaking, 15000);
-    m_server.enqueue(tone());
+    m_server.enqueue(SpeechAudio::tone());
     QVERIFY(awaitTask(m_reader->readSelection()).succeeded());
     QTest::qWait(300);
     QVERIFY(!m_readPanel->host().isPresented());

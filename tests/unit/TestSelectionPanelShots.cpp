@@ -1,6 +1,7 @@
 // The translation and read panels' windows as the snapshot tool renders them, in an English
 // system locale: the language pair, the two layouts of a translation, the copy button, and the
 // read panel's header, rows and buttons by state.
+#include "ShotPixels.h"
 #include "UiShot.h"
 
 #include "support/StringsTable.h"
@@ -22,20 +23,10 @@ QRectF rectOf(const QJsonObject &item)
                   item.value("width").toDouble(), item.value("height").toDouble());
 }
 
-// How many pixels of the item's area are close to the colour (alpha ignored).
+// How many pixels of the item's area are close to the colour.
 int pixelsNear(const QImage &image, const QJsonObject &item, QColor colour)
 {
-    const QRect area = rectOf(item).toAlignedRect() & image.rect();
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
-                        + std::abs(pixel.blue() - colour.blue())
-                < 40)
-                ++count;
-        }
-    return count;
+    return ShotPixels::near(image, rectOf(item).toAlignedRect(), colour);
 }
 
 QString textOf(const UiShot::Result &shot, const QString &objectName)

@@ -175,6 +175,9 @@ Item {
                 textFormat: TextEdit.PlainText
                 readOnly: true
                 selectByMouse: true
+                // The window never has the focus; the selection must not depend on it.
+                activeFocusOnPress: false
+                persistentSelection: true
                 wrapMode: TextEdit.Wrap
                 font: Quib.face("SpaceGrotesk-Light", 15, Font.Medium)
                 color: Quib.textPrimary
