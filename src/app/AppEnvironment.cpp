@@ -4,6 +4,7 @@
 #include "app/LoginItemSwitch.h"
 #include "app/PillPresentation.h"
 #include "app/SettingsRouter.h"
+#include "app/SileroModelDownload.h"
 #include "app/windows/WindowCoordinator.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
 #include "core/dictation/CrashRecoveryService.h"
@@ -103,6 +104,7 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     m_recordingPill = LiveRecordingPill::following(recordingController());
     m_loginItem =
             std::make_unique<LoginItemSwitch>(std::make_shared<XdgAutostartEntry>(), m_settings);
+    m_sileroModel = SileroModelDownload::standard();
 
     buildSelectionAssistants();
     buildPanels();
@@ -356,6 +358,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("loginItem"), m_loginItem.get()),
             object(QStringLiteral("llmNetwork"), &m_engine->network()),
             object(QStringLiteral("snippetEngine"), &snippetEngine()),
+            object(QStringLiteral("sileroModel"), m_sileroModel.get()),
     };
 }
 

@@ -28,6 +28,7 @@ class KeyEquivalentRegistry;
 class LLMPostProcessor;
 class LaunchSettings;
 class LoginItemSwitch;
+class SileroModelDownload;
 class MouseFlowMonitor;
 class PermissionAcquisition;
 class PowerModeStore;
@@ -218,6 +219,7 @@ private:
     std::unique_ptr<HotkeyModule> m_hotkeyModule;
     std::unique_ptr<XInputMouseMonitor> m_mouseMonitor;
     std::unique_ptr<MouseFlowMonitor> m_mouseFlow;
+    std::unique_ptr<SileroModelDownload> m_sileroModel;
 
     std::unique_ptr<WindowCoordinator> m_windowCoordinator;
 

@@ -58,6 +58,10 @@ SettingsWindow::SettingsWindow(Options options)
                                                     home.filePath(QStringLiteral("bin/vexlo")));
     loginItem = std::make_unique<LoginItemSwitch>(autostart, settings);
 
+    sileroModel = std::make_unique<SileroModelDownload>(
+            home.filePath(QStringLiteral("models/ggml-silero.bin")),
+            options.modelServer.resolved(QUrl(QStringLiteral("ggml-silero.bin"))));
+
     m_onboarding = std::make_unique<OnboardingServicesFixture>();
     m_launchSettings = std::make_unique<LaunchSettings>(settings);
     m_history = std::make_unique<TranscriptionStore>(QList<TranscriptionEntry>{},
@@ -73,7 +77,8 @@ SettingsWindow::SettingsWindow(Options options)
             {object("settingsRouter", &router), object("transcriptionStore", m_history.get()),
              object("recordingPill", m_pill.get()), object("permissions", permissions.get()),
              object("speechRuntime", speechRuntime.get()), object("loginItem", loginItem.get()),
-             object("filePicker", &filePicker), object("snippetEngine", &snippetEngine)});
+             object("filePicker", &filePicker), object("snippetEngine", &snippetEngine),
+             object("sileroModel", sileroModel.get())});
 }
 
 SettingsWindow::~SettingsWindow()

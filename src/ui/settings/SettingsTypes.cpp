@@ -2,6 +2,7 @@
 
 #include "app/LoginItemSwitch.h"
 #include "ui/PermissionsFace.h"
+#include "ui/settings/SettingsForms.h"
 #include "ui/settings/SettingsSections.h"
 #include "ui/settings/SnippetListModel.h"
 
@@ -31,4 +32,5 @@ void SettingsTypes::registerTypes()
         qmlRegisterType(url, "Vexlo", 1, 0, name);
     }
     qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/FilePicker.qml")), "Vexlo", 1, 0, "FilePicker");
+    SettingsForms::registerTypes();
 }

@@ -1,6 +1,7 @@
 #include "SettingsEnvironment.h"
 
 #include "app/LoginItemSwitch.h"
+#include "app/SileroModelDownload.h"
 #include "core/stt/SpeechRuntime.h"
 #include "core/stt/WhisperCLIModelDownloadClient.h"
 #include "core/text/SnippetEngine.h"
@@ -78,6 +79,11 @@ std::optional<QString> SettingsEnvironment::add(UiShotScene &scene, const UiShot
     scene.keep(QStringLiteral("filePicker"),
                std::make_unique<UiShotFilePicker>(request.text(QStringLiteral("pick"))));
     scene.keep(QStringLiteral("snippetEngine"), std::make_unique<SnippetEngine>());
+    scene.keep(QStringLiteral("sileroModel"),
+               std::make_unique<SileroModelDownload>(
+                       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               + QStringLiteral("/models/ggml-silero.bin"),
+                       QUrl(QStringLiteral("http://127.0.0.1:9/ggml-silero.bin"))));
     return std::nullopt;
 }
 

@@ -13,7 +13,8 @@ class QQuickWindow;
 // What the settings panes read from the view environment, for a shot: a permission model whose
 // statuses are the request's `microphone` and `accessibility` arguments, the speech runtime with
 // its real stores over the shot's home (nothing is fetched), the login item of the shot's
-// autostart folder, a file picker that answers the `pick` argument at once, and a snippet engine.
+// autostart folder, a file picker that answers the `pick` argument at once, a snippet engine and
+// the Silero model (missing from the shot's home, never fetched).
 namespace SettingsEnvironment {
 
 // The arguments every component showing settings takes.
