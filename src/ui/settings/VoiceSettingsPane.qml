@@ -304,6 +304,7 @@ ColumnLayout {
                         }
                         SettingsPicker {
                             objectName: "triggerLanguage"
+                            Layout.preferredWidth: 150
                             title: Loc.L("settings.voice.triggers.language")
                             options: SettingsForms.translateLanguages(triggers.value)
                             value: triggerRow.language

@@ -79,11 +79,17 @@ std::optional<QString> SettingsEnvironment::add(UiShotScene &scene, const UiShot
     scene.keep(QStringLiteral("filePicker"),
                std::make_unique<UiShotFilePicker>(request.text(QStringLiteral("pick"))));
     scene.keep(QStringLiteral("snippetEngine"), std::make_unique<SnippetEngine>());
-    scene.keep(QStringLiteral("sileroModel"),
-               std::make_unique<SileroModelDownload>(
-                       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                               + QStringLiteral("/models/ggml-silero.bin"),
-                       QUrl(QStringLiteral("http://127.0.0.1:9/ggml-silero.bin"))));
+    SileroModelDownload *silero =
+            scene.keep(QStringLiteral("sileroModel"),
+                       std::make_unique<SileroModelDownload>(
+                               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                       + QStringLiteral("/models/ggml-silero.bin"),
+                               QUrl(QStringLiteral("http://127.0.0.1:9/ggml-silero.bin"))));
+    // A shot shows the answer, not the look for the file.
+    silero->refresh();
+    const QDeadlineTimer deadline(5000);
+    while (silero->status() == QLatin1String("checking") && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return std::nullopt;
 }
 
