@@ -3,17 +3,13 @@
 // microphone, over a separate test window. Releasing the keys ends the dictation, and its text
 // arrives in the window's field. Only the recogniser program is a stand-in.
 
+#include "DictationShortcutKeys.h"
 #include "EngineDictation.h"
 #include "SettingsWindow.h"
 #include "TestMicrophone.h"
 
 #include "core/audio/AudioCaptureModule.h"
 #include "core/dictation/RecordingController.h"
-#include "hotkey/DictationShortcuts.h"
-#include "hotkey/DictationTriggerRouter.h"
-#include "hotkey/GlobalShortcuts.h"
-#include "hotkey/HotkeyModule.h"
-#include "platform/x11/XcbShortcutGrabber.h"
 #include "support/Localization.h"
 #include "support/LocalizationManager.h"
 #include "support/SettingsStore.h"
@@ -45,29 +41,14 @@ private Q_SLOTS:
     {
         SettingsStore &settings = SettingsStore::standard();
         settings.remove(QStringLiteral("hotkey_mode"));
+        // Longer than the wait below: only the release can end this recording in time.
+        settings.setValue(QStringLiteral("silence_timeout"), 10.0);
         LocalizationManager::shared().setLanguage(AppLanguage::en);
         EngineDictation dictation("hallo welt\n");
         QVERIFY(dictation.prepare());
         RecordingController &controller = dictation.engine->recordingController();
 
-        XcbShortcutGrabber grabber;
-        GlobalShortcuts shortcuts(settings, grabber);
-        DictationShortcuts::declareAll(shortcuts);
-        const auto none = []() -> QCoro::Task<> { co_return; };
-        DictationTriggerRouter::Actions actions{
-                [&controller] { return controller.startRecording(std::nullopt); },
-                [&controller] { return controller.toggleRecording(std::nullopt); },
-                [&controller] { return controller.stopRecording(); },
-                none,
-                none,
-                none,
-                none,
-                none,
-                none};
-        HotkeyModule hotkeys(std::make_shared<DictationTriggerRouter>(DictationSettings(settings),
-                                                                      std::move(actions)),
-                             HotkeyModule::keyDownRegistration(shortcuts),
-                             HotkeyModule::keyUpRegistration(shortcuts));
+        DictationShortcutKeys keys(controller, settings);
 
         {
             SettingsWindow panel;
@@ -91,6 +72,7 @@ private Q_SLOTS:
         // Held down, it goes on recording.
         QCOMPARE(controller.state().kind(), RecordingState::Kind::recording);
         QVERIFY(xdotool(QStringLiteral("keyup")));
+        QTRY_VERIFY(controller.state().kind() != RecordingState::Kind::recording);
 
         QTRY_COMPARE_WITH_TIMEOUT(controller.state(), RecordingState::idle(), 20000);
         QVERIFY2(!controller.hasErrorMessage(), qPrintable(controller.errorMessage()));
