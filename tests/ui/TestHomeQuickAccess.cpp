@@ -8,6 +8,7 @@
 #include "support/SettingsStore.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,7 +40,7 @@ private:
     bool open(const QString &recognitionLanguage = QStringLiteral("de"))
     {
         m_scene = std::make_unique<QuickScene>();
-        const QByteArray qml = QByteArray(R"(
+        const QString qml = QStringLiteral(R"(
 import QtQuick
 import Vexlo
 
@@ -48,14 +49,13 @@ HomeQuickAccess {
     property int dictionary: 0
     property int snippets: 0
     width: 900
-    recognitionLanguage: ")")
-                + recognitionLanguage.toUtf8() + R"("
+    recognitionLanguage: "%1"
     onOpenLanguage: language++
     onOpenDictionary: dictionary++
     onOpenSnippets: snippets++
 }
-)";
-        if (!m_scene->load(qml)) {
+)").arg(recognitionLanguage);
+        if (!m_scene->load(qml.toUtf8())) {
             qWarning() << m_scene->errorString();
             return false;
         }

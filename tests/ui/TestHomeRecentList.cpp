@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -58,11 +59,18 @@ private:
         }
         return nullptr;
     }
+    // Rows move once their columns have laid them out again, not when a detail opens.
+    static void settle(QQuickItem *item)
+    {
+        for (QQuickItem *up = item; up; up = up->parentItem())
+            QVERIFY(QQuickTest::qWaitForPolish(up));
+    }
     QQuickItem *row(int index) const { return all("recentRow").value(index); }
     void clickIn(int index, const char *name)
     {
         QQuickItem *target = in(row(index), name);
         QVERIFY2(target, name);
+        settle(target);
         QuickItems::click(m_page.window(), target);
     }
     bool isOpen(int index) const { return in(row(index), "recentDetail") != nullptr; }
@@ -77,6 +85,7 @@ private:
         QQuickItem *scroller = m_page.item(QStringLiteral("homeScroller"));
         QQuickItem *list = m_page.item(QStringLiteral("recentList"));
         QVERIFY(scroller && list);
+        settle(list);
         const double top = list->mapToItem(scroller->property("contentItem").value<QQuickItem *>(),
                                            QPointF(0, 0))
                                    .y();

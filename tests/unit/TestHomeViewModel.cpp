@@ -121,7 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
 
         // 23:30 in UTC is already the next day in Berlin.
-        const QDateTime now(QDate(2025, 3, 13), QTime(23, 30), QTimeZone::UTC);
+        const QDateTime now(QDate(2025, 3, 13), QTime(23, 30), Qt::UTC);
         QCOMPARE(HomeViewModel::crumbText(now, QTimeZone("Europe/Berlin"), localeCode), expected);
     }
 
