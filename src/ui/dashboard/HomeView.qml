@@ -164,13 +164,17 @@ Rectangle {
                     width: frame.width - 48
                     spacing: 24
 
-                    // The speed factor at the left, the shortcut reminder at the right.
-                    RowLayout {
+                    // The speed factor at the left, the shortcut reminder at the right, or
+                    // below it where the two do not fit side by side.
+                    GridLayout {
                         objectName: "heroGrid"
                         width: parent.width
-                        spacing: 24
+                        columns: hero.implicitWidth + 24 + readyPill.implicitWidth <= width ? 2 : 1
+                        columnSpacing: 24
+                        rowSpacing: 16
 
                         Column {
+                            id: hero
                             Layout.alignment: Qt.AlignBottom
                             Layout.fillWidth: true
                             spacing: 0
@@ -206,6 +210,7 @@ Rectangle {
 
                         // Always the shortcut as it ships; it reads nothing and takes no click.
                         Rectangle {
+                            id: readyPill
                             objectName: "readyPill"
                             Layout.alignment: Qt.AlignBottom
                             implicitWidth: pillRow.implicitWidth + 32
@@ -490,10 +495,14 @@ Rectangle {
                         }
                     }
 
-                    RowLayout {
+                    // The chart beside the ring; the ring below it where the chart would get
+                    // too narrow for its figures.
+                    GridLayout {
                         objectName: "twoUp"
                         width: parent.width
-                        spacing: 12
+                        columns: width >= 360 + 12 + 320 ? 2 : 1
+                        columnSpacing: 12
+                        rowSpacing: 12
 
                         HomeWeeklyChart {
                             objectName: "weeklyChart"
@@ -509,6 +518,7 @@ Rectangle {
                         HomeMilestoneRing {
                             objectName: "milestoneRing"
                             Layout.preferredWidth: 320
+                            Layout.fillWidth: parent.columns === 1
                             Layout.alignment: Qt.AlignTop
                             progress: home.milestone
                             onOpen: page.openMilestones()
