@@ -85,7 +85,7 @@ DashboardView {
     }
 }
 )";
-    scene.act = SettingsEnvironment::readSnippets;
+    scene.act = SettingsEnvironment::act(request);
     return scene;
 }
 
