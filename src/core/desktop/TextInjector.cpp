@@ -3,8 +3,15 @@
 #include "core/desktop/ClaudeCodeDetector.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QTextBoundaryFinder>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <coroutine>
+#include <utility>
+#include <vector>
 
 // The clipboard contents an insertion will put back, while its restore is pending.
 struct TextInjector::PendingRestore
@@ -13,10 +20,74 @@ struct TextInjector::PendingRestore
     bool active = false;
     ClipboardContents saved;
     quint64 changeCount = 0; // the clipboard's count right after our text went on it
+    // Restores in the middle of a wait step, by step number: the step's timer resumes its own
+    // unless the step was ended early.
+    std::vector<std::pair<quint64, std::coroutine_handle<>>> waiting;
+    quint64 steps = 0;
+
+    void restoreNow(FocusedInputHost &host)
+    {
+        active = false;
+        host.restoreClipboard(saved, changeCount);
+    }
+
+    // Resumes every restore in a wait step at once; each finds its work done and ends.
+    void endWaits()
+    {
+        for (const auto &[step, handle] : std::exchange(waiting, {}))
+            handle.resume();
+    }
+};
+
+// One pause of a restore's wait, ended by its timer or early by PendingRestore::endWaits.
+struct TextInjector::WaitStep
+{
+    std::shared_ptr<PendingRestore> pending;
+    std::chrono::milliseconds length;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        const quint64 step = ++pending->steps;
+        pending->waiting.emplace_back(step, handle);
+        QTimer::singleShot(length, [weak = std::weak_ptr(pending), step] {
+            const std::shared_ptr<PendingRestore> pending = weak.lock();
+            if (!pending)
+                return;
+            const auto found =
+                    std::find_if(pending->waiting.begin(), pending->waiting.end(),
+                                 [step](const auto &entry) { return entry.first == step; });
+            if (found == pending->waiting.end())
+                return; // ended early
+            const std::coroutine_handle<> handle = found->second;
+            pending->waiting.erase(found);
+            handle.resume();
+        });
+    }
+    void await_resume() const noexcept { }
+};
+
+// Lives as long as some copy of the injector. Waiting restores do not keep it: once every copy is
+// gone the application is shutting down, and neither our text on the clipboard nor a coroutine
+// still waiting on a timer should outlive it.
+struct TextInjector::RestoreOwner
+{
+    std::shared_ptr<FocusedInputHost> host;
+    std::shared_ptr<PendingRestore> pending;
+
+    ~RestoreOwner()
+    {
+        // Without the application there is no clipboard to write to.
+        if (pending->active && QCoreApplication::instance())
+            pending->restoreNow(*host);
+        pending->active = false;
+        pending->endWaits();
+    }
 };
 
 TextInjector::TextInjector(std::shared_ptr<FocusedInputHost> host)
-    : m_host(std::move(host)), m_pending(std::make_shared<PendingRestore>())
+    : m_host(std::move(host)), m_pending(std::make_shared<PendingRestore>()),
+      m_owner(std::make_shared<RestoreOwner>(RestoreOwner{m_host, m_pending}))
 { }
 
 QCoro::Task<TextInjector::InjectionOutcome> TextInjector::inject(QString text) const
@@ -154,14 +225,20 @@ QCoro::Task<> TextInjector::restoreLater(std::shared_ptr<FocusedInputHost> host,
                                          std::shared_ptr<PendingRestore> pending,
                                          quint64 generation, std::optional<quint64> fetchesSince)
 {
-    if (fetchesSince)
-        co_await host->clipboardFetched(*fetchesSince, pasteRestoreFallback);
-    else
-        co_await QCoro::sleepFor(accessibilityRestoreDelay);
-    if (pending->generation != generation || !pending->active)
-        co_return;
-    pending->active = false;
-    host->restoreClipboard(pending->saved, pending->changeCount);
+    const std::chrono::milliseconds limit =
+            fetchesSince ? pasteRestoreFallback : accessibilityRestoreDelay;
+    QElapsedTimer waited;
+    waited.start();
+    // Ends without restoring when a newer insertion took over or the restore was done early.
+    while (pending->generation == generation && pending->active) {
+        const std::chrono::milliseconds left = limit - std::chrono::milliseconds(waited.elapsed());
+        if (left <= std::chrono::milliseconds::zero()
+            || (fetchesSince && host->clipboardFetchSettled(*fetchesSince))) {
+            pending->restoreNow(*host);
+            co_return;
+        }
+        co_await WaitStep{pending, fetchesSince ? std::min(left, pasteRestorePoll) : left};
+    }
 }
 
 bool TextInjector::mayBeTerminal(const QString &bundleIdentifier, FocusedRole role)
