@@ -1,6 +1,7 @@
 #include "core/desktop/TextInjector.h"
 
 #include "core/desktop/ClaudeCodeDetector.h"
+#include "support/CoroutineWaitList.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,10 +10,6 @@
 
 #include <algorithm>
 
-#include <coroutine>
-#include <utility>
-#include <vector>
-
 // The clipboard contents an insertion will put back, while its restore is pending.
 struct TextInjector::PendingRestore
 {
@@ -20,51 +17,15 @@ struct TextInjector::PendingRestore
     bool active = false;
     ClipboardContents saved;
     quint64 changeCount = 0; // the clipboard's count right after our text went on it
-    // Restores in the middle of a wait step, by step number: the step's timer resumes its own
-    // unless the step was ended early.
-    std::vector<std::pair<quint64, std::coroutine_handle<>>> waiting;
-    quint64 steps = 0;
+    // Restores in the middle of a wait step. Any step's timer resumes them all; each looks again
+    // and waits on as needed.
+    CoroutineWaitList waiting;
 
     void restoreNow(FocusedInputHost &host)
     {
         active = false;
         host.restoreClipboard(saved, changeCount);
     }
-
-    // Resumes every restore in a wait step at once; each finds its work done and ends.
-    void endWaits()
-    {
-        for (const auto &[step, handle] : std::exchange(waiting, {}))
-            handle.resume();
-    }
-};
-
-// One pause of a restore's wait, ended by its timer or early by PendingRestore::endWaits.
-struct TextInjector::WaitStep
-{
-    std::shared_ptr<PendingRestore> pending;
-    std::chrono::milliseconds length;
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        const quint64 step = ++pending->steps;
-        pending->waiting.emplace_back(step, handle);
-        QTimer::singleShot(length, [weak = std::weak_ptr(pending), step] {
-            const std::shared_ptr<PendingRestore> pending = weak.lock();
-            if (!pending)
-                return;
-            const auto found =
-                    std::find_if(pending->waiting.begin(), pending->waiting.end(),
-                                 [step](const auto &entry) { return entry.first == step; });
-            if (found == pending->waiting.end())
-                return; // ended early
-            const std::coroutine_handle<> handle = found->second;
-            pending->waiting.erase(found);
-            handle.resume();
-        });
-    }
-    void await_resume() const noexcept { }
 };
 
 // Lives as long as some copy of the injector. Waiting restores do not keep it: once every copy is
@@ -72,8 +33,11 @@ struct TextInjector::WaitStep
 // still waiting on a timer should outlive it.
 struct TextInjector::RestoreOwner
 {
-    std::shared_ptr<FocusedInputHost> host;
-    std::shared_ptr<PendingRestore> pending;
+    RestoreOwner(std::shared_ptr<FocusedInputHost> host, std::shared_ptr<PendingRestore> pending)
+        : host(std::move(host)), pending(std::move(pending))
+    { }
+    RestoreOwner(const RestoreOwner &) = delete;
+    RestoreOwner &operator=(const RestoreOwner &) = delete;
 
     ~RestoreOwner()
     {
@@ -81,13 +45,16 @@ struct TextInjector::RestoreOwner
         if (pending->active && QCoreApplication::instance())
             pending->restoreNow(*host);
         pending->active = false;
-        pending->endWaits();
+        pending->waiting.resumeAll(); // each finds its restore done and ends
     }
+
+    const std::shared_ptr<FocusedInputHost> host;
+    const std::shared_ptr<PendingRestore> pending;
 };
 
 TextInjector::TextInjector(std::shared_ptr<FocusedInputHost> host)
     : m_host(std::move(host)), m_pending(std::make_shared<PendingRestore>()),
-      m_owner(std::make_shared<RestoreOwner>(RestoreOwner{m_host, m_pending}))
+      m_owner(std::make_shared<RestoreOwner>(m_host, m_pending))
 { }
 
 QCoro::Task<TextInjector::InjectionOutcome> TextInjector::inject(QString text) const
@@ -237,7 +204,12 @@ QCoro::Task<> TextInjector::restoreLater(std::shared_ptr<FocusedInputHost> host,
             pending->restoreNow(*host);
             co_return;
         }
-        co_await WaitStep{pending, fetchesSince ? std::min(left, pasteRestorePoll) : left};
+        const std::weak_ptr<PendingRestore> weak = pending;
+        QTimer::singleShot(fetchesSince ? std::min(left, pasteRestorePoll) : left, [weak] {
+            if (const std::shared_ptr<PendingRestore> alive = weak.lock())
+                alive->waiting.resumeAll();
+        });
+        co_await pending->waiting.wait();
     }
 }
 

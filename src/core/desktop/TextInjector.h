@@ -75,7 +75,6 @@ public:
 
 private:
     struct PendingRestore;
-    struct WaitStep;
     struct RestoreOwner;
 
     // The contents to put back after this insertion: the user's own, also when the clipboard
