@@ -28,6 +28,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <functional>
 #include <QTest>
 
 // The application as the user starts it: the vexlo program in the test session, with the
@@ -93,6 +94,42 @@ private:
         if (window)
             *window = vexloWindows(m_app.processId()).first();
         return true;
+    }
+
+    // A first start on a fresh profile, the desktop preferring `language`.
+    bool startIn(const QString &language, DesktopWindows::Window *window)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANGUAGE"), language);
+        return start(window, nullptr, environment);
+    }
+
+    // The texts of that language's table by key; a key it lacks reads as itself.
+    static std::function<QString(const char *)> tableOf(const QString &language)
+    {
+        const StringsTable table = StringsTable::load(
+                QStringLiteral(VEXLO_SOURCE_DIR "/resources/share/Vexlo_Vexlo.bundle/") + language
+                + QStringLiteral(".lproj/Localizable.strings"));
+        return [table](const char *key) {
+            return table.value(QString::fromLatin1(key)).value_or(QString::fromLatin1(key));
+        };
+    }
+
+    // Until a shown control of that name (and role) is there; false after ten seconds.
+    static bool appears(const AccessibleControls &controls, const QString &name,
+                        const QString &role = QString())
+    {
+        return QTest::qWaitFor([&] { return controls.find(name, role).has_value(); }, 10000);
+    }
+
+    // The window's size once the window manager was asked to make it `size`.
+    QSize sizeWhenAskedFor(const DesktopWindows::Window &window, const QSize &size)
+    {
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowsize"), QString::number(window.id),
+                           QString::number(size.width()), QString::number(size.height())});
+        QTest::qWait(300);
+        return m_desktop.geometry(window.id).size();
     }
 
     // A second start from the command line; its exit status.
@@ -366,21 +403,12 @@ private Q_SLOTS:
     // microphone and accessibility count as granted.
     void onboardingLeadsToTheDashboard()
     {
-        const StringsTable german = StringsTable::load(
-                QStringLiteral(VEXLO_SOURCE_DIR
-                               "/resources/share/Vexlo_Vexlo.bundle/de.lproj/Localizable.strings"));
-        const auto text = [&german](const char *key) {
-            return german.value(QString::fromLatin1(key)).value_or(QString::fromLatin1(key));
-        };
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+        const auto text = tableOf(QStringLiteral("de"));
         DesktopWindows::Window onboarding;
-        QVERIFY(start(&onboarding, nullptr, environment));
+        QVERIFY(startIn(QStringLiteral("de"), &onboarding));
         QCOMPARE(m_desktop.geometry(onboarding.id).size(), QSize(1040, 740));
         const AccessibleControls controls(m_app.processId());
-        const auto shows = [&controls](const QString &name) {
-            return QTest::qWaitFor([&] { return controls.find(name).has_value(); }, 10000);
-        };
+        const auto shows = [&controls](const QString &name) { return appears(controls, name); };
 
         QVERIFY(shows(text("onboarding.welcome.lead")));
         QVERIFY(controls.click(text("onboarding.welcome.cta")));
@@ -398,6 +426,40 @@ private Q_SLOTS:
         };
         QTRY_COMPARE(stored("onboarding_completed"), QVariant(true));
         QCOMPARE(stored("last_seen_version"), QVariant(QStringLiteral(VEXLO_MARKETING_VERSION)));
+    }
+
+    // A first start in English as a screen reader reads it: the step counter, the language
+    // capsule and the way forward, but no way to skip; and the window keeps its minimum when
+    // the window manager is asked for less.
+    void onboardingWindowIsReadable()
+    {
+        const auto text = tableOf(QStringLiteral("en"));
+        DesktopWindows::Window window;
+        QVERIFY(startIn(QStringLiteral("en"), &window));
+        QCOMPARE(vexloWindows().size(), 1);
+        QCOMPARE(m_desktop.geometry(window.id).size(), QSize(1040, 740));
+
+        const AccessibleControls controls(m_app.processId());
+        const auto shows = [&controls](const QString &name, const QString &role = QString()) {
+            return appears(controls, name, role);
+        };
+        const QString button = QStringLiteral("push button");
+        QVERIFY(shows(QStringLiteral("01")));
+        QVERIFY(shows(QStringLiteral("/ 13")));
+        QVERIFY(shows(QStringLiteral("English"), button));
+        QVERIFY(shows(text("onboarding.welcome.cta"), button));
+        QVERIFY(!controls.find(text("onboarding.nav.skip")));
+        QVERIFY(!controls.find(text("onboarding.nav.back")));
+
+        QVERIFY(controls.click(text("onboarding.welcome.cta")));
+        QVERIFY(shows(QStringLiteral("02")));
+        QVERIFY(shows(text("onboarding.nav.skip"), button));
+        QVERIFY(controls.click(text("onboarding.nav.back")));
+        QVERIFY(shows(QStringLiteral("01")));
+
+        const QSize size = sizeWhenAskedFor(window, QSize(800, 600));
+        QVERIFY2(size.width() >= 920 && size.height() >= 660,
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     }
 
     // The dashboard's sidebar as a screen reader reads it, over the user's history and
@@ -434,11 +496,7 @@ private Q_SLOTS:
         QVERIFY(controls.find(QStringLiteral("Settings"), QStringLiteral("push button")));
         QVERIFY(controls.find(QStringLiteral("Start dictation"), QStringLiteral("push button")));
 
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("windowsize"), QString::number(window.id),
-                           QStringLiteral("600"), QStringLiteral("400")});
-        QTest::qWait(300);
-        const QSize size = m_desktop.geometry(window.id).size();
+        const QSize size = sizeWhenAskedFor(window, QSize(600, 400));
         QVERIFY2(size.width() >= 880 && size.height() >= 600,
                  qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     }
