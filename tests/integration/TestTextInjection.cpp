@@ -193,6 +193,23 @@ private Q_SLOTS:
         QCOMPARE(window.text(), QStringLiteral("Hallo Welt"));
     }
 
+    // At shutdown the last copy of an injector goes while its restore waits: the user's contents
+    // are put back at once, not left behind with a coroutine waiting on a timer.
+    void lastCopyRestoresAtOnce()
+    {
+        TestWindow window;
+        QVERIFY(window.start(field(QStringLiteral("Hallo "))));
+        QVERIFY(windowOwnsClipboard(window, QStringLiteral("vorher")));
+        {
+            const TextInjector injector(m_host);
+            const TextInjector copy = injector;
+            QCOMPARE(QCoro::waitFor(copy.inject(QStringLiteral("Welt"))), Outcome::accessibility);
+            QCOMPARE(clipboard()->text(), QStringLiteral("Welt"));
+        }
+        QCOMPARE(clipboard()->text(), QStringLiteral("vorher"));
+        QCOMPARE(window.text(), QStringLiteral("Hallo Welt"));
+    }
+
     void pastesIntoExcludedApplications_data()
     {
         QTest::addColumn<QString>("wmClass");

@@ -73,9 +73,9 @@ public:
     virtual quint64 clipboardChangeCount() const = 0;
     // Counts the requests of other applications for the text we put on the clipboard.
     virtual quint64 clipboardFetchCount() const = 0;
-    // Ends once another application has asked for our clipboard text after the count `since` was
-    // taken (and a moment more, for the formats it asks for next), or after `atMost`.
-    virtual QCoro::Task<> clipboardFetched(quint64 since, std::chrono::milliseconds atMost) = 0;
+    // Whether another application has asked for our clipboard text after the count `since` was
+    // taken, and a moment has passed since (for the formats it asks for next).
+    virtual bool clipboardFetchSettled(quint64 since) const = 0;
     // Puts the saved contents back (an empty save leaves the clipboard empty), but only while
     // nobody has changed the clipboard since the count was taken.
     virtual void restoreClipboard(const ClipboardContents &saved, quint64 ifChangeCountEquals) = 0;

@@ -1,10 +1,14 @@
 #include "core/desktop/TextInjector.h"
 
 #include "core/desktop/ClaudeCodeDetector.h"
+#include "support/CoroutineWaitList.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QTextBoundaryFinder>
+#include <QTimer>
+
+#include <algorithm>
 
 // The clipboard contents an insertion will put back, while its restore is pending.
 struct TextInjector::PendingRestore
@@ -13,10 +17,44 @@ struct TextInjector::PendingRestore
     bool active = false;
     ClipboardContents saved;
     quint64 changeCount = 0; // the clipboard's count right after our text went on it
+    // Restores in the middle of a wait step. Any step's timer resumes them all; each looks again
+    // and waits on as needed.
+    CoroutineWaitList waiting;
+
+    void restoreNow(FocusedInputHost &host)
+    {
+        active = false;
+        host.restoreClipboard(saved, changeCount);
+    }
+};
+
+// Lives as long as some copy of the injector. Waiting restores do not keep it: once every copy is
+// gone the application is shutting down, and neither our text on the clipboard nor a coroutine
+// still waiting on a timer should outlive it.
+struct TextInjector::RestoreOwner
+{
+    RestoreOwner(std::shared_ptr<FocusedInputHost> host, std::shared_ptr<PendingRestore> pending)
+        : host(std::move(host)), pending(std::move(pending))
+    { }
+    RestoreOwner(const RestoreOwner &) = delete;
+    RestoreOwner &operator=(const RestoreOwner &) = delete;
+
+    ~RestoreOwner()
+    {
+        // Without the application there is no clipboard to write to.
+        if (pending->active && QCoreApplication::instance())
+            pending->restoreNow(*host);
+        pending->active = false;
+        pending->waiting.resumeAll(); // each finds its restore done and ends
+    }
+
+    const std::shared_ptr<FocusedInputHost> host;
+    const std::shared_ptr<PendingRestore> pending;
 };
 
 TextInjector::TextInjector(std::shared_ptr<FocusedInputHost> host)
-    : m_host(std::move(host)), m_pending(std::make_shared<PendingRestore>())
+    : m_host(std::move(host)), m_pending(std::make_shared<PendingRestore>()),
+      m_owner(std::make_shared<RestoreOwner>(m_host, m_pending))
 { }
 
 QCoro::Task<TextInjector::InjectionOutcome> TextInjector::inject(QString text) const
@@ -154,14 +192,25 @@ QCoro::Task<> TextInjector::restoreLater(std::shared_ptr<FocusedInputHost> host,
                                          std::shared_ptr<PendingRestore> pending,
                                          quint64 generation, std::optional<quint64> fetchesSince)
 {
-    if (fetchesSince)
-        co_await host->clipboardFetched(*fetchesSince, pasteRestoreFallback);
-    else
-        co_await QCoro::sleepFor(accessibilityRestoreDelay);
-    if (pending->generation != generation || !pending->active)
-        co_return;
-    pending->active = false;
-    host->restoreClipboard(pending->saved, pending->changeCount);
+    const std::chrono::milliseconds limit =
+            fetchesSince ? pasteRestoreFallback : accessibilityRestoreDelay;
+    QElapsedTimer waited;
+    waited.start();
+    // Ends without restoring when a newer insertion took over or the restore was done early.
+    while (pending->generation == generation && pending->active) {
+        const std::chrono::milliseconds left = limit - std::chrono::milliseconds(waited.elapsed());
+        if (left <= std::chrono::milliseconds::zero()
+            || (fetchesSince && host->clipboardFetchSettled(*fetchesSince))) {
+            pending->restoreNow(*host);
+            co_return;
+        }
+        const std::weak_ptr<PendingRestore> weak = pending;
+        QTimer::singleShot(fetchesSince ? std::min(left, pasteRestorePoll) : left, [weak] {
+            if (const std::shared_ptr<PendingRestore> alive = weak.lock())
+                alive->waiting.resumeAll();
+        });
+        co_await pending->waiting.wait();
+    }
 }
 
 bool TextInjector::mayBeTerminal(const QString &bundleIdentifier, FocusedRole role)

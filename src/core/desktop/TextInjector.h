@@ -22,7 +22,8 @@ struct TextRange
 // to the window that was in front when the call began: it is looked at again right before the
 // write and before the paste keystroke. The user's clipboard is put back afterwards unless someone
 // changed it in the meantime or it held a secret; after a paste only once the target has fetched
-// the text. Copies share one host and the pending restore.
+// the text. Copies share one host and the pending restore; when the last copy goes (at shutdown),
+// a pending restore is done at once.
 class TextInjector
 {
 public:
@@ -36,6 +37,8 @@ public:
     static constexpr std::chrono::milliseconds accessibilityRestoreDelay{300};
     // How long a paste target may take to fetch the text before the clipboard is put back anyway.
     static constexpr std::chrono::milliseconds pasteRestoreFallback{5000};
+    // How often a restore after a paste looks whether the target has fetched the text.
+    static constexpr std::chrono::milliseconds pasteRestorePoll{20};
 
     explicit TextInjector(std::shared_ptr<FocusedInputHost> host);
 
@@ -72,6 +75,7 @@ public:
 
 private:
     struct PendingRestore;
+    struct RestoreOwner;
 
     // The contents to put back after this insertion: the user's own, also when the clipboard
     // still holds the text of an insertion whose restore is pending.
@@ -90,4 +94,5 @@ private:
 
     std::shared_ptr<FocusedInputHost> m_host;
     std::shared_ptr<PendingRestore> m_pending;
+    std::shared_ptr<RestoreOwner> m_owner; // shared by the copies only, not by waiting restores
 };

@@ -177,17 +177,10 @@ quint64 AtspiFocusedInputHost::clipboardFetchCount() const
     return ClipboardFetchMonitor::shared().count();
 }
 
-QCoro::Task<> AtspiFocusedInputHost::clipboardFetched(quint64 since,
-                                                      std::chrono::milliseconds atMost)
+bool AtspiFocusedInputHost::clipboardFetchSettled(quint64 since) const
 {
     const ClipboardFetchMonitor &monitor = ClipboardFetchMonitor::shared();
-    QElapsedTimer waited;
-    waited.start();
-    while (!waited.hasExpired(atMost.count())) {
-        if (monitor.count() > since && monitor.sinceLastFetch().value_or(0) >= fetchSettleMs)
-            co_return;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(copyPollMs));
-    }
+    return monitor.count() > since && monitor.sinceLastFetch().value_or(0) >= fetchSettleMs;
 }
 
 void AtspiFocusedInputHost::restoreClipboard(const ClipboardContents &saved,

@@ -39,7 +39,7 @@ public:
     void sendPasteKeystroke(bool terminal) override;
     quint64 clipboardChangeCount() const override;
     quint64 clipboardFetchCount() const override;
-    QCoro::Task<> clipboardFetched(quint64 since, std::chrono::milliseconds atMost) override;
+    bool clipboardFetchSettled(quint64 since) const override;
     void restoreClipboard(const ClipboardContents &saved, quint64 ifChangeCountEquals) override;
 
 private:
