@@ -13,6 +13,7 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 class TestScratchpadDictation : public QObject
 {
@@ -42,6 +43,8 @@ private Q_SLOTS:
                 QStringLiteral(VEXLO_FIXTURES_DIR "/pads-with-versions/scratchpads.json"))));
         ScratchpadStore &store = *page.pads();
         QTRY_COMPARE(store.activePadID(), store.pads().constFirst().id);
+        QTRY_COMPARE(QuickItems::findAll(page.window(), QStringLiteral("padRow")).size(), 3);
+        QVERIFY(QQuickTest::qWaitForPolish(page.window()));
         const QString dateBefore = rowText(page, 0, QStringLiteral("padDate"));
 
         QVERIFY(store.appendToActivePad(QStringLiteral("Hallo")));
@@ -70,19 +73,20 @@ private Q_SLOTS:
     {
         if (!TestMicrophone::isAvailable())
             QSKIP("needs the microphone of scripts/test-session");
+        // First: the window's services make a fresh home, which the engine then lives in.
+        DashboardPageWindow page;
         EngineDictation dictation("Hallo Welt\n");
         dictation.opensWindow = false;
         QVERIFY(dictation.prepare());
         ScratchpadStore &store = dictation.engine->scratchpadStore();
         store.updateContent(store.pads().constFirst().id, QStringLiteral("erste Zeile"));
 
-        DashboardPageWindow page;
         QVERIFY(page.openScratchpad(std::nullopt, &store));
         QTRY_COMPARE(store.activePadID(), store.pads().constFirst().id);
         // The application the user dictates into is in front of the dashboard.
         QVERIFY(dictation.window.start());
 
-        QVERIFY(dictation.speak(QStringLiteral("Hallo Welt")) > 16000);
+        QVERIFY(dictation.speak(QStringLiteral("Hallo Welt, hier spricht der Test")) > 16000);
         RecordingController &controller = dictation.engine->recordingController();
         QTRY_COMPARE_WITH_TIMEOUT(store.pads().constFirst().content,
                                   QStringLiteral("erste Zeile\nHallo Welt"), 15000);
@@ -91,6 +95,7 @@ private Q_SLOTS:
                      QStringLiteral("erste Zeile\nHallo Welt"));
         QTest::qWait(500);
         QCOMPARE(dictation.window.text(), QString());
+        page.close();
     }
 };
 

@@ -27,7 +27,8 @@ QuibButton {
 
     objectName: "padRow"
     accessibleName: title
-    padding: 0
+    horizontalPadding: 0
+    verticalPadding: 0
     // A click keeps the focus where it is, in an open rename field too.
     focusPolicy: Qt.TabFocus
     implicitHeight: lines.implicitHeight + 24

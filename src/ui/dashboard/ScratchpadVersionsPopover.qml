@@ -18,9 +18,16 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
+    // The raised tint is translucent; the page colour under it keeps the editor from showing
+    // through.
     background: Rectangle {
-        color: Quib.surfaceElevated
+        color: Quib.surfaceBackground
         radius: 10
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: Quib.surfaceElevated
+        }
         QuibHairlineBorder { radius: 10; color: Quib.strokeStrong }
     }
 
@@ -71,7 +78,8 @@ Popup {
                 QuibButton {
                     objectName: "versionRow"
                     width: parent.width
-                    padding: 0
+                    horizontalPadding: 0
+                    verticalPadding: 0
                     accessibleName: entry.modelData.date + " " + entry.modelData.preview
                     implicitHeight: label.implicitHeight + 16
                     background: Item {}

@@ -109,7 +109,8 @@ Rectangle {
                             readonly property string helpText: Loc.L("scratchpad.newNote.help")
                             implicitWidth: 22
                             implicitHeight: 22
-                            padding: 0
+                            horizontalPadding: 0
+                            verticalPadding: 0
                             focusPolicy: Qt.TabFocus
                             accessibleName: helpText
                             ToolTip.visible: hovered
@@ -187,7 +188,8 @@ Rectangle {
                             readonly property string helpText: Loc.L("scratchpad.versions.help")
                             width: 26
                             height: 26
-                            padding: 0
+                            horizontalPadding: 0
+                            verticalPadding: 0
                             focusPolicy: Qt.TabFocus
                             accessibleName: helpText
                             ToolTip.visible: hovered && !popover.visible
@@ -235,95 +237,132 @@ Rectangle {
             }
 
             Item {
+                id: statsBar
                 objectName: "statsBar"
-                Layout.fillWidth: true
-                implicitHeight: stats.implicitHeight + 24
 
-                RowLayout {
-                    id: stats
+                // What the counts and the copy button with its label take; narrower, the button
+                // shows only its symbol.
+                readonly property real fullWidth: 48 + statsWords.implicitWidth + 16
+                                                  + firstDot.implicitWidth + 16
+                                                  + statsCharacters.implicitWidth
+                                                  + (statsVersions.visible
+                                                     ? 32 + secondDot.implicitWidth
+                                                       + statsVersions.implicitWidth : 0)
+                                                  + 32 + 25 + copySymbol.implicitWidth
+                                                  + copyLabelMetrics.advanceWidth
+
+                Layout.fillWidth: true
+                implicitHeight: statsColumn.implicitHeight + 24
+
+                TextMetrics {
+                    id: copyLabelMetrics
+                    font: copyLabel.font
+                    text: copyLabel.text
+                }
+
+                ColumnLayout {
+                    id: statsColumn
                     anchors.fill: parent
                     anchors.leftMargin: 24
                     anchors.rightMargin: 24
                     anchors.topMargin: 12
                     anchors.bottomMargin: 12
-                    spacing: 16
+                    spacing: 8
 
-                    component StatsDot: QuibText {
-                        text: "·"
-                        face: "GeistMono-Regular"
-                        size: 11
-                        color: Quib.textQuaternary
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 16
+
+                        component StatsDot: QuibText {
+                            text: "·"
+                            face: "GeistMono-Regular"
+                            size: 11
+                            color: Quib.textQuaternary
+                        }
+
+                        QuibEyebrow {
+                            id: statsWords
+                            objectName: "statsWords"
+                            text: Loc.L("scratchpad.stats.words", scratchpad.wordCount)
+                            color: Quib.textTertiary
+                        }
+                        StatsDot {
+                            id: firstDot
+                        }
+                        QuibEyebrow {
+                            id: statsCharacters
+                            objectName: "statsCharacters"
+                            text: Loc.L("scratchpad.stats.characters", scratchpad.characterCount)
+                            color: Quib.textTertiary
+                        }
+                        StatsDot {
+                            id: secondDot
+                            visible: statsVersions.visible
+                        }
+                        QuibEyebrow {
+                            id: statsVersions
+                            objectName: "statsVersions"
+                            visible: scratchpad.versionCount > 0
+                            text: Loc.L("scratchpad.stats.versions", scratchpad.versionCount)
+                            color: Quib.textTertiary
+                        }
+                        Item {
+                            Layout.fillWidth: true
+                        }
+                        QuibButton {
+                            id: copyButton
+                            objectName: "copyButton"
+                            readonly property bool showsLabel: statsBar.width >= statsBar.fullWidth
+                            enabled: scratchpad.canCopy
+                            // A click leaves the focus in the editor.
+                            focusPolicy: Qt.TabFocus
+                            implicitHeight: 26
+                            leftPadding: showsLabel ? 10 : 8
+                            rightPadding: showsLabel ? 10 : 8
+                            topPadding: 0
+                            bottomPadding: 0
+                            text: Loc.L("scratchpad.copy")
+                            ToolTip.visible: hovered && !showsLabel
+                            ToolTip.delay: 600
+                            ToolTip.text: text
+                            contentItem: Row {
+                                spacing: 5
+                                opacity: copyButton.enabled ? 1 : 0.4
+                                QuibSymbol {
+                                    id: copySymbol
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "doc.on.doc"
+                                    size: 10
+                                    color: Quib.textSecondary
+                                }
+                                QuibText {
+                                    id: copyLabel
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: copyButton.showsLabel
+                                    text: copyButton.text
+                                    face: "SpaceGrotesk-Light"
+                                    size: 11
+                                    color: Quib.textSecondary
+                                }
+                            }
+                            background: Rectangle {
+                                radius: 6
+                                color: "transparent"
+                                QuibHairlineBorder { radius: 6 }
+                            }
+                            onClicked: scratchpad.copy()
+                        }
                     }
 
-                    QuibEyebrow {
-                        objectName: "statsWords"
-                        text: Loc.L("scratchpad.stats.words", scratchpad.wordCount)
-                        color: Quib.textTertiary
-                    }
-                    StatsDot {}
-                    QuibEyebrow {
-                        objectName: "statsCharacters"
-                        text: Loc.L("scratchpad.stats.characters", scratchpad.characterCount)
-                        color: Quib.textTertiary
-                    }
-                    StatsDot {
-                        visible: scratchpad.versionCount > 0
-                    }
-                    QuibEyebrow {
-                        objectName: "statsVersions"
-                        visible: scratchpad.versionCount > 0
-                        text: Loc.L("scratchpad.stats.versions", scratchpad.versionCount)
-                        color: Quib.textTertiary
-                    }
                     QuibText {
                         objectName: "saveFailed"
-                        visible: scratchpad.saveFailed
                         Layout.fillWidth: true
+                        visible: scratchpad.saveFailed
                         text: Loc.L("scratchpad.save.failed")
                         face: "SpaceGrotesk-Light"
                         size: 11
                         color: Quib.statusWarning
-                        elide: Text.ElideRight
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                        visible: !scratchpad.saveFailed
-                    }
-                    QuibButton {
-                        id: copyButton
-                        objectName: "copyButton"
-                        enabled: scratchpad.canCopy
-                        // A click leaves the focus in the editor.
-                        focusPolicy: Qt.TabFocus
-                        implicitHeight: 26
-                        leftPadding: 10
-                        rightPadding: 10
-                        topPadding: 0
-                        bottomPadding: 0
-                        text: Loc.L("scratchpad.copy")
-                        contentItem: Row {
-                            spacing: 5
-                            opacity: copyButton.enabled ? 1 : 0.4
-                            QuibSymbol {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "doc.on.doc"
-                                size: 10
-                                color: Quib.textSecondary
-                            }
-                            QuibText {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: copyButton.text
-                                face: "SpaceGrotesk-Light"
-                                size: 11
-                                color: Quib.textSecondary
-                            }
-                        }
-                        background: Rectangle {
-                            radius: 6
-                            color: "transparent"
-                            QuibHairlineBorder { radius: 6 }
-                        }
-                        onClicked: scratchpad.copy()
+                        wrapMode: Text.Wrap
                     }
                 }
                 QuibHairline {
