@@ -1,6 +1,7 @@
 #include "app/AppEnvironment.h"
 
 #include "app/AppNotifications.h"
+#include "app/ApplicationChoices.h"
 #include "app/LoginItemSwitch.h"
 #include "app/PillPresentation.h"
 #include "app/SettingsRouter.h"
@@ -40,6 +41,7 @@
 #include "platform/audio/PulseAudioClipPlayer.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FreedesktopNotifier.h"
+#include "platform/desktop/XdgApplicationCatalog.h"
 #include "platform/desktop/XdgAutostartEntry.h"
 #include "platform/icu/IcuLanguageNames.h"
 #include "platform/icu/IcuWeekRules.h"
@@ -103,6 +105,8 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     m_recordingPill = LiveRecordingPill::following(recordingController());
     m_loginItem =
             std::make_unique<LoginItemSwitch>(std::make_shared<XdgAutostartEntry>(), m_settings);
+    m_applicationChoices =
+            std::make_unique<ApplicationChoices>(std::make_shared<XdgApplicationCatalog>());
 
     buildSelectionAssistants();
     buildPanels();
@@ -354,6 +358,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("keyEquivalentRegistry"), m_keyEquivalents.get()),
             object(QStringLiteral("systemBeeper"), m_beeper.get()),
             object(QStringLiteral("loginItem"), m_loginItem.get()),
+            object(QStringLiteral("applicationChoices"), m_applicationChoices.get()),
             object(QStringLiteral("llmNetwork"), &m_engine->network()),
             object(QStringLiteral("snippetEngine"), &snippetEngine()),
     };

@@ -27,6 +27,7 @@ class HotkeyModule;
 class KeyEquivalentRegistry;
 class LLMPostProcessor;
 class LaunchSettings;
+class ApplicationChoices;
 class LoginItemSwitch;
 class MouseFlowMonitor;
 class PermissionAcquisition;
@@ -193,6 +194,7 @@ private:
     std::unique_ptr<LaunchSettings> m_launchSettings;
     std::unique_ptr<LiveRecordingPill> m_recordingPill;
     std::unique_ptr<LoginItemSwitch> m_loginItem;
+    std::unique_ptr<ApplicationChoices> m_applicationChoices;
 
     std::unique_ptr<SelectionCaptureService> m_selectionCaptureService;
     std::unique_ptr<SelectionLanguageDetector> m_selectionLanguageDetector;

@@ -9,10 +9,8 @@
 
 class ParakeetModelStore;
 class PermissionAcquisition;
-class RecordingController;
 class SpeechRuntime;
 
-Q_MOC_INCLUDE("core/dictation/RecordingController.h")
 Q_MOC_INCLUDE("core/stt/SpeechRuntime.h")
 Q_MOC_INCLUDE("permissions/PermissionAcquisition.h")
 
@@ -33,7 +31,7 @@ class OnboardingController : public QObject
     Q_PROPERTY(QVariantList phases READ phases CONSTANT)
     Q_PROPERTY(PermissionAcquisition *permissions READ permissionsObject CONSTANT)
     Q_PROPERTY(SpeechRuntime *speechRuntime READ speechRuntimeObject CONSTANT)
-    Q_PROPERTY(RecordingController *recordingController READ recordingControllerObject CONSTANT)
+    Q_PROPERTY(QObject *recordingController READ recordingControllerObject CONSTANT)
 
 public:
     // Shared with the rest of the application; the controller only holds them.
@@ -41,7 +39,9 @@ public:
     {
         PermissionAcquisition &permissions;
         SpeechRuntime &speechRuntime;
-        RecordingController &recordingController;
+        // The application's RecordingController. The controller only hands it to the try-it
+        // pane, which reads its `state`; snapshots give an object standing in one state.
+        QObject &recordingController;
     };
 
     // Starts on the first step; `steps` must not be empty. `onComplete` runs on every forward
@@ -59,7 +59,7 @@ public:
 
     PermissionAcquisition &permissions() const { return m_services.permissions; }
     SpeechRuntime &speechRuntime() const { return m_services.speechRuntime; }
-    RecordingController &recordingController() const { return m_services.recordingController; }
+    QObject &recordingController() const { return m_services.recordingController; }
 
     // The primary button: forward unless the step's permission is missing; completes on the last
     // step.
@@ -77,10 +77,7 @@ Q_SIGNALS:
 private:
     PermissionAcquisition *permissionsObject() const { return &m_services.permissions; }
     SpeechRuntime *speechRuntimeObject() const { return &m_services.speechRuntime; }
-    RecordingController *recordingControllerObject() const
-    {
-        return &m_services.recordingController;
-    }
+    QObject *recordingControllerObject() const { return &m_services.recordingController; }
 
     void handle(const OnboardingFlow::Transition &transition, int previousIndex);
     void updateBlocked();

@@ -1,5 +1,6 @@
 #include "hotkey/ShortcutTitles.h"
 
+#include "hotkey/DictationShortcuts.h"
 #include "hotkey/GlobalShortcuts.h"
 #include "hotkey/ShortcutDisplay.h"
 #include "support/LocalizationManager.h"
@@ -12,6 +13,21 @@ ShortcutTitles::ShortcutTitles(GlobalShortcuts &shortcuts, QObject *parent)
     connect(&localization, &LocalizationManager::languageChanged, this, &ShortcutTitles::advance);
     connect(&localization, &LocalizationManager::bundleChanged, this, &ShortcutTitles::advance);
     connect(&shortcuts, &GlobalShortcuts::shortcutChanged, this, &ShortcutTitles::advance);
+    connect(&shortcuts, &GlobalShortcuts::registrationErrorChanged, this, &ShortcutTitles::advance);
+}
+
+QStringList ShortcutTitles::names()
+{
+    QStringList names;
+    for (const DictationShortcuts::Definition &definition : DictationShortcuts::definitions())
+        names.append(definition.name);
+    return names;
+}
+
+QString ShortcutTitles::warning(const QString &name) const
+{
+    const std::optional<ShortcutError> error = m_shortcuts.registrationError(name);
+    return error ? error->userText() : QString();
 }
 
 QString ShortcutTitles::title(const QString &name) const

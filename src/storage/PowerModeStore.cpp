@@ -99,8 +99,12 @@ void PowerModeStore::deleteRule(const QUuid &id)
 
 void PowerModeStore::persist()
 {
-    if (!m_keeper.prepareWrite())
+    if (!m_keeper.prepareWrite()) {
+        setWriteError(JSONFileError(JSONFileError::Kind::Write, m_filePath,
+                                    QStringLiteral("the unreadable file could not be kept aside"))
+                              .userText());
         return;
+    }
     JSONValue array = JSONValue::array();
     for (const Rule &rule : m_rules) {
         JSONValue object = JSONValue::object();
@@ -110,7 +114,16 @@ void PowerModeStore::persist()
         object.insert(QStringLiteral("styleRaw"), rule.styleRaw);
         array.append(object);
     }
-    // A failed write is dropped: the change stays in memory for this run.
-    [[maybe_unused]] const auto status =
+    // A failed write keeps the change in memory; the views show why it is not on disk.
+    const Status<JSONFileError> status =
             JSONFile::write(array, m_filePath, JSONFile::Formatting::Pretty);
+    setWriteError(status.isOk() ? QString() : status.error().userText());
+}
+
+void PowerModeStore::setWriteError(const QString &error)
+{
+    if (m_writeError == error)
+        return;
+    m_writeError = error;
+    Q_EMIT writeErrorChanged();
 }

@@ -15,11 +15,12 @@
 // Rules stay in the order they were added, at most one per bundle identifier as
 // far as add() is concerned; a file written by other means may hold more, and
 // then the first one counts. Main thread only; every change writes the small
-// file synchronously, and write errors are dropped (the change stays in memory
-// for this run).
+// file synchronously. A failed write keeps the change in memory and is reported
+// in writeError until a later write succeeds.
 class PowerModeStore : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString writeError READ writeError NOTIFY writeErrorChanged)
 
 public:
     struct Rule
@@ -55,14 +56,20 @@ public:
     // it.
     void deleteRule(const QUuid &id);
 
+    // Why the last write failed; empty after a successful one.
+    QString writeError() const { return m_writeError; }
+
 Q_SIGNALS:
     void rulesChanged();
+    void writeErrorChanged();
 
 private:
     void load();
     void persist();
+    void setWriteError(const QString &error);
 
     QString m_filePath;
     UnreadableFileKeeper m_keeper;
     QList<Rule> m_rules;
+    QString m_writeError;
 };

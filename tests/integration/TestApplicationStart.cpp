@@ -28,6 +28,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <functional>
 #include <QTest>
 
 // The application as the user starts it: the vexlo program in the test session, with the
@@ -93,6 +94,42 @@ private:
         if (window)
             *window = vexloWindows(m_app.processId()).first();
         return true;
+    }
+
+    // A first start on a fresh profile, the desktop preferring `language`.
+    bool startIn(const QString &language, DesktopWindows::Window *window)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANGUAGE"), language);
+        return start(window, nullptr, environment);
+    }
+
+    // The texts of that language's table by key; a key it lacks reads as itself.
+    static std::function<QString(const char *)> tableOf(const QString &language)
+    {
+        const StringsTable table = StringsTable::load(
+                QStringLiteral(VEXLO_SOURCE_DIR "/resources/share/Vexlo_Vexlo.bundle/") + language
+                + QStringLiteral(".lproj/Localizable.strings"));
+        return [table](const char *key) {
+            return table.value(QString::fromLatin1(key)).value_or(QString::fromLatin1(key));
+        };
+    }
+
+    // Until a shown control of that name (and role) is there; false after ten seconds.
+    static bool appears(const AccessibleControls &controls, const QString &name,
+                        const QString &role = QString())
+    {
+        return QTest::qWaitFor([&] { return controls.find(name, role).has_value(); }, 10000);
+    }
+
+    // The window's size once the window manager was asked to make it `size`.
+    QSize sizeWhenAskedFor(const DesktopWindows::Window &window, const QSize &size)
+    {
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowsize"), QString::number(window.id),
+                           QString::number(size.width()), QString::number(size.height())});
+        QTest::qWait(300);
+        return m_desktop.geometry(window.id).size();
     }
 
     // A second start from the command line; its exit status.
@@ -366,21 +403,12 @@ private Q_SLOTS:
     // microphone and accessibility count as granted.
     void onboardingLeadsToTheDashboard()
     {
-        const StringsTable german = StringsTable::load(
-                QStringLiteral(VEXLO_SOURCE_DIR
-                               "/resources/share/Vexlo_Vexlo.bundle/de.lproj/Localizable.strings"));
-        const auto text = [&german](const char *key) {
-            return german.value(QString::fromLatin1(key)).value_or(QString::fromLatin1(key));
-        };
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+        const auto text = tableOf(QStringLiteral("de"));
         DesktopWindows::Window onboarding;
-        QVERIFY(start(&onboarding, nullptr, environment));
+        QVERIFY(startIn(QStringLiteral("de"), &onboarding));
         QCOMPARE(m_desktop.geometry(onboarding.id).size(), QSize(1040, 740));
         const AccessibleControls controls(m_app.processId());
-        const auto shows = [&controls](const QString &name) {
-            return QTest::qWaitFor([&] { return controls.find(name).has_value(); }, 10000);
-        };
+        const auto shows = [&controls](const QString &name) { return appears(controls, name); };
 
         QVERIFY(shows(text("onboarding.welcome.lead")));
         QVERIFY(controls.click(text("onboarding.welcome.cta")));
@@ -398,6 +426,40 @@ private Q_SLOTS:
         };
         QTRY_COMPARE(stored("onboarding_completed"), QVariant(true));
         QCOMPARE(stored("last_seen_version"), QVariant(QStringLiteral(VEXLO_MARKETING_VERSION)));
+    }
+
+    // A first start in English as a screen reader reads it: the step counter, the language
+    // capsule and the way forward, but no way to skip; and the window keeps its minimum when
+    // the window manager is asked for less.
+    void onboardingWindowIsReadable()
+    {
+        const auto text = tableOf(QStringLiteral("en"));
+        DesktopWindows::Window window;
+        QVERIFY(startIn(QStringLiteral("en"), &window));
+        QCOMPARE(vexloWindows().size(), 1);
+        QCOMPARE(m_desktop.geometry(window.id).size(), QSize(1040, 740));
+
+        const AccessibleControls controls(m_app.processId());
+        const auto shows = [&controls](const QString &name, const QString &role = QString()) {
+            return appears(controls, name, role);
+        };
+        const QString button = QStringLiteral("push button");
+        QVERIFY(shows(QStringLiteral("01")));
+        QVERIFY(shows(QStringLiteral("/ 13")));
+        QVERIFY(shows(QStringLiteral("English"), button));
+        QVERIFY(shows(text("onboarding.welcome.cta"), button));
+        QVERIFY(!controls.find(text("onboarding.nav.skip")));
+        QVERIFY(!controls.find(text("onboarding.nav.back")));
+
+        QVERIFY(controls.click(text("onboarding.welcome.cta")));
+        QVERIFY(shows(QStringLiteral("02")));
+        QVERIFY(shows(text("onboarding.nav.skip"), button));
+        QVERIFY(controls.click(text("onboarding.nav.back")));
+        QVERIFY(shows(QStringLiteral("01")));
+
+        const QSize size = sizeWhenAskedFor(window, QSize(800, 600));
+        QVERIFY2(size.width() >= 920 && size.height() >= 660,
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     }
 
     // The dashboard's sidebar as a screen reader reads it, over the user's history and
@@ -434,11 +496,7 @@ private Q_SLOTS:
         QVERIFY(controls.find(QStringLiteral("Settings"), QStringLiteral("push button")));
         QVERIFY(controls.find(QStringLiteral("Start dictation"), QStringLiteral("push button")));
 
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("windowsize"), QString::number(window.id),
-                           QStringLiteral("600"), QStringLiteral("400")});
-        QTest::qWait(300);
-        const QSize size = m_desktop.geometry(window.id).size();
+        const QSize size = sizeWhenAskedFor(window, QSize(600, 400));
         QVERIFY2(size.width() >= 880 && size.height() >= 600,
                  qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     }
@@ -489,6 +547,63 @@ private Q_SLOTS:
         QTRY_COMPARE(tray.registeredItems().size(), 1);
         QVERIFY(tray.activateMenuEntry(tray.registeredItems().first(), QStringLiteral("Settings…")));
         QVERIFY(shows(autostart, QStringLiteral("check box")));
+        QCOMPARE(vexloWindows(m_app.processId()).size(), 1);
+    }
+
+    // The shortcut and AI sections as a screen reader reads them: the six recorders with their
+    // defaults, one of which records a new combination, and the five key fields.
+    void shortcutAndAISectionsOverAccessibility()
+    {
+        skipOnboarding();
+        SettingsStore(SettingsStore::defaultFilePath())
+                .setValue(QStringLiteral("app_language"), QStringLiteral("en"));
+        DesktopWindows::Window window;
+        QVERIFY(start(&window));
+        const AccessibleControls controls(m_app.processId());
+        const auto shows = [&controls](const QString &name, const QString &role) {
+            return QTest::qWaitFor([&] { return controls.find(name, role).has_value(); }, 10000);
+        };
+        const auto names = [&controls] {
+            QStringList shown;
+            for (const AccessibleControls::Control &control : controls.all())
+                if (control.showing)
+                    shown.append(control.role + QLatin1Char(':') + control.name);
+            return shown.join(QLatin1String(", "));
+        };
+        const QString button = QStringLiteral("push button");
+        QVERIFY(shows(QStringLiteral("Home"), button));
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                           QString::number(window.id), QStringLiteral("key"),
+                           QStringLiteral("ctrl+comma")});
+        QVERIFY(shows(QStringLiteral("Shortcuts"), button));
+        QVERIFY(controls.click(QStringLiteral("Shortcuts"), button));
+        for (const char *title : {"Alt+Space", "Ctrl+Shift+D", "Alt+Shift+Space", "Alt+Shift+T",
+                                  "Alt+Shift+I", "Alt+Shift+R"})
+            QVERIFY2(shows(QString::fromLatin1(title), button), qPrintable(names()));
+
+        QVERIFY(controls.click(QStringLiteral("Alt+Shift+I"), button));
+        QVERIFY(shows(QStringLiteral("Tasten drücken"), button));
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("key"), QStringLiteral("ctrl+alt+j")});
+        QVERIFY2(shows(QStringLiteral("Ctrl+Alt+J"), button), qPrintable(names()));
+        QTRY_COMPARE(SettingsStore(SettingsStore::defaultFilePath())
+                             .string(QStringLiteral("shortcut_improveSelection")),
+                     QStringLiteral("Ctrl+Alt+J"));
+
+        // Qt 6.4 gives a password field no name over AT-SPI; the group around it has its label.
+        QVERIFY(controls.click(QStringLiteral("AI"), button));
+        const auto keyFields = [&controls] {
+            int count = 0;
+            for (const AccessibleControls::Control &control : controls.all())
+                count += control.showing && control.role == QLatin1String("password text");
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(keyFields(), 5, 10000);
+        for (const char *label :
+             {"Groq", "Anthropic", "OpenAI-compatible server", "DeepL", "ElevenLabs"})
+            QVERIFY2(shows(QString::fromLatin1(label), QStringLiteral("panel")),
+                     qPrintable(names()));
         QCOMPARE(vexloWindows(m_app.processId()).size(), 1);
     }
 

@@ -16,9 +16,11 @@
 #include "core/audio/AudioCaptureModule.h"
 #include "core/dictation/RecordingController.h"
 #include "core/llm/CleanupPrompt.h"
+#include "storage/PowerModeStore.h"
 #include "storage/SecretsStore.h"
 #include "storage/TranscriptionStore.h"
 #include "support/AppSupport.h"
+#include "support/JSONFile.h"
 #include "support/PrivateTemporaryFolder.h"
 #include "support/SettingsStore.h"
 
@@ -30,6 +32,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -162,6 +165,61 @@ private Q_SLOTS:
                 QJsonDocument::fromJson(history.readAll()).array().first().toObject();
         QCOMPARE(entry.value("text").toString(), QStringLiteral("Hallo zusammen, wie geht's?"));
         QCOMPARE(entry.value("rawText").toString(), QStringLiteral("ähm hallo zusammen wie gehts"));
+    }
+
+    // With power modes on, the application in front (named by its desktop entry through its
+    // window class) gives the dictation its style.
+    void thePowerModeOfTheWindowInFrontSetsTheStyle()
+    {
+        QTemporaryDir data;
+        QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("applications"))));
+        QFile entry(data.filePath(QStringLiteral("applications/org.example.Notes.desktop")));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Notes\nExec=true\n"
+                    "StartupWMClass=VexloNotes\n");
+        entry.close();
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", data.path().toLocal8Bit());
+        const auto restore = qScopeGuard([dataDirs] { qputenv("XDG_DATA_DIRS", dataDirs); });
+        PowerModeStore().add(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"),
+                             DictationStyle::formal);
+
+        LoopbackHttpServer server;
+        QVERIFY(server.start());
+        server.enqueue(
+                ChatCompletionsWire::answer(QStringLiteral("Sehr geehrte Damen und Herren")));
+        const SecretsStore keyring = SecretsStore::openAICompatible();
+        QVERIFY(awaitTask(keyring.save(QStringLiteral("sk-loopback"), SecretsStore::apiKeyAccount()))
+                        .succeeded());
+        SettingsStore &settings = SettingsStore::standard();
+        settings.setValue(QStringLiteral("llm_enabled"), true);
+        settings.setValue(QStringLiteral("llm_provider_cleanup"),
+                          QStringLiteral("openai-compatible"));
+        settings.setValue(QStringLiteral("llm_base_url_openai-compatible"),
+                          server.url(QStringLiteral("/v1")).toString());
+        settings.setValue(QStringLiteral("llm_model_openai-compatible_cleanup"),
+                          QStringLiteral("loopback-small"));
+        settings.setValue(QStringLiteral("dictation_style"), QStringLiteral("casual"));
+        settings.setValue(QStringLiteral("power_mode_enabled"), true);
+
+        EngineDictation dictation("sehr geehrte damen und herren\n");
+        dictation.opensWindow = false;
+        TestWindow::Options notes;
+        notes.wmClass = QStringLiteral("vexlo-notes,VexloNotes");
+        QVERIFY(dictation.window.start(notes));
+        QVERIFY(dictation.prepare());
+        QVERIFY(dictation.speak(QStringLiteral("Sehr geehrte Damen und Herren")) > 16000);
+        QVERIFY(dictation.window.waitForText(QStringLiteral("Sehr geehrte Damen und Herren"),
+                                             10000));
+        QVERIFY(awaitTask(keyring.remove(SecretsStore::apiKeyAccount())).succeeded());
+        settings.remove(QStringLiteral("power_mode_enabled"));
+
+        QCOMPARE(server.requestCount(), 1);
+        const QString prompt = ChatCompletionsWire::prompt(server.requests().constFirst());
+        QVERIFY2(prompt.contains(QStringLiteral("<STYLE_INSTRUCTIONS>\n")
+                                 + CleanupPrompt::styleInstructions(DictationStyle::formal)
+                                 + QStringLiteral("\n</STYLE_INSTRUCTIONS>")),
+                 qPrintable(prompt));
     }
 };
 

@@ -69,11 +69,15 @@ SettingsWindow::SettingsWindow(Options options)
     const auto object = [](const char *name, QObject *value) {
         return QQmlContext::PropertyPair{QString::fromLatin1(name), QVariant::fromValue(value)};
     };
-    m_coordinator->setViewEnvironment(
-            {object("settingsRouter", &router), object("transcriptionStore", m_history.get()),
-             object("recordingPill", m_pill.get()), object("permissions", permissions.get()),
-             object("speechRuntime", speechRuntime.get()), object("loginItem", loginItem.get()),
-             object("filePicker", &filePicker), object("snippetEngine", &snippetEngine)});
+    m_environment = {object("settingsRouter", &router),
+                     object("transcriptionStore", m_history.get()),
+                     object("recordingPill", m_pill.get()),
+                     object("permissions", permissions.get()),
+                     object("speechRuntime", speechRuntime.get()),
+                     object("loginItem", loginItem.get()),
+                     object("filePicker", &filePicker),
+                     object("snippetEngine", &snippetEngine)};
+    m_coordinator->setViewEnvironment(m_environment);
 }
 
 SettingsWindow::~SettingsWindow()
@@ -83,10 +87,7 @@ SettingsWindow::~SettingsWindow()
 
 QString SettingsWindow::paneName(SettingsSection section)
 {
-    static const QList<SettingsSection> toCome{
-            SettingsSection::ai,
-            SettingsSection::shortcuts,
-    };
+    static const QList<SettingsSection> toCome{};
     return toCome.contains(section) ? QStringLiteral("emptyPane")
                                     : rawValue(section) + QStringLiteral("Pane");
 }
@@ -111,6 +112,12 @@ QString SettingsWindow::section() const
 {
     QQuickItem *shown = panel();
     return shown ? shown->property("section").toString() : QString();
+}
+
+void SettingsWindow::addToEnvironment(const QList<QQmlContext::PropertyPair> &objects)
+{
+    m_environment += objects;
+    m_coordinator->setViewEnvironment(m_environment);
 }
 
 bool SettingsWindow::open(const QString &section)

@@ -59,6 +59,9 @@ public:
     // Shows the dashboard with the settings on `section` (a router request, as the tray's makes
     // it); false when it did not show.
     bool open(const QString &section);
+    // More objects of the view environment, for the panes that read them; before open(). The
+    // window's fixture has a home of its own: objects that read files are made after it.
+    void addToEnvironment(const QList<QQmlContext::PropertyPair> &objects);
     // Shows the dashboard on that page, without the settings; false when it did not show.
     bool openPage(const QString &page);
     bool close();
@@ -98,4 +101,5 @@ private:
     std::unique_ptr<TranscriptionStore> m_history;
     std::unique_ptr<LiveRecordingPill> m_pill;
     std::unique_ptr<WindowCoordinator> m_coordinator;
+    QList<QQmlContext::PropertyPair> m_environment;
 };

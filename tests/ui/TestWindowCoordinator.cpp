@@ -22,14 +22,6 @@ namespace {
 
 const QString lastSeenKey = QStringLiteral("last_seen_version");
 
-WhatsNewRelease release()
-{
-    return {QStringLiteral("1.0.0"),
-            QStringLiteral("whatsnew.v1_0_0.headline"),
-            {{QUuid::createUuid(), QStringLiteral("sparkles"), QStringLiteral("whatsnew.v1.t"),
-              QStringLiteral("whatsnew.v1.x")}}};
-}
-
 } // namespace
 
 class TestWindowCoordinator : public QObject
@@ -43,12 +35,15 @@ private:
     std::unique_ptr<LaunchSettings> m_launchSettings;
     std::unique_ptr<WindowCoordinator> m_coordinator;
     DesktopWindows m_desktop;
+    // What the journey takes for the running version; the release notes are the catalogue's.
+    QString m_version;
 
     WindowCoordinator &restart()
     {
         m_coordinator.reset();
-        m_coordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, *m_store,
-                                                            m_services->services());
+        m_coordinator = std::make_unique<WindowCoordinator>(
+                *m_launchSettings, *m_store, m_services->services(), [this] { return m_version; },
+                LaunchJourney::defaultRelease());
         return *m_coordinator;
     }
 
@@ -81,6 +76,7 @@ private Q_SLOTS:
         m_store = std::make_unique<SettingsStore>(
                 m_folder.filePath(QStringLiteral("settings-%1.json").arg(++number)));
         m_launchSettings = std::make_unique<LaunchSettings>(*m_store);
+        m_version = QStringLiteral(VEXLO_MARKETING_VERSION);
         restart();
     }
 
@@ -184,21 +180,23 @@ private Q_SLOTS:
         m_coordinator->launchJourney().presentInitialWindow();
         QCOMPARE(m_coordinator->onboardingWindow(), onboarding);
 
-        // Welcome has no skip button and no back button; the last step has no skip button.
-        const auto visible = [onboarding](const char *name) {
+        // Welcome has no skip button and no back button to use; the last step has no skip
+        // button. The stage's real controller goes: welcome, mic, skip to done.
+        const auto shown = [onboarding](const char *name) {
             QQuickItem *item = QuickItems::find(onboarding, QString::fromLatin1(name));
-            return item && item->isVisible();
+            return item && item->isVisible() && item->isEnabled() && item->opacity() > 0;
         };
         // A click lands where the buttons are after the next frame has laid them out.
         const auto clickAfterLayout = [onboarding](const char *name) {
             QSignalSpy frames(onboarding, &QQuickWindow::frameSwapped);
+            onboarding->update();
             return frames.wait() && QuickItems::click(onboarding, QString::fromLatin1(name));
         };
-        QVERIFY(!visible("backButton") && !visible("skipButton") && visible("primaryButton"));
-        QVERIFY(QuickItems::click(onboarding, QStringLiteral("primaryButton")));
-        QVERIFY(visible("skipButton") && visible("backButton"));
+        QVERIFY(!shown("backButton") && !shown("skipButton") && shown("primaryButton"));
+        QVERIFY(clickAfterLayout("primaryButton"));
+        QTRY_VERIFY(shown("skipButton") && shown("backButton"));
         QVERIFY(clickAfterLayout("skipButton"));
-        QVERIFY(!visible("skipButton") && visible("backButton"));
+        QTRY_VERIFY(!shown("skipButton") && shown("backButton"));
         QVERIFY(m_store->storedKeys().isEmpty());
         QVERIFY(clickAfterLayout("primaryButton"));
         QTRY_VERIFY(!m_coordinator->onboardingWindow());
@@ -214,57 +212,87 @@ private Q_SLOTS:
         m_coordinator->launchJourney().presentInitialWindow();
         QPointer<QQuickWindow> onboarding = m_coordinator->onboardingWindow();
         QVERIFY(isTheOneActiveWindow(onboarding));
+        const auto counter = [this] {
+            QQuickItem *item = QuickItems::find(m_coordinator->onboardingWindow(),
+                                                QStringLiteral("counterPosition"));
+            return item ? item->property("text").toString() : QString();
+        };
+        QVERIFY(QuickItems::click(onboarding, QStringLiteral("primaryButton")));
+        QTRY_COMPARE(counter(), QStringLiteral("02"));
         m_desktop.requestClose(onboarding->winId());
         QTRY_VERIFY(!onboarding);
         QTest::qWait(100);
         QVERIFY(m_store->storedKeys().isEmpty());
         QVERIFY(!m_coordinator->dashboardWindow());
 
-        // The application opened again: onboarding once more.
+        // The application opened again: onboarding once more, from its first step.
         m_coordinator->launchJourney().presentInitialWindow();
         QVERIFY(m_coordinator->onboardingWindow());
         QVERIFY(isTheOneActiveWindow(m_coordinator->onboardingWindow()));
+        QCOMPARE(counter(), QStringLiteral("01"));
     }
 
-    void whatsNewEnds_data()
+    void whatsNewThroughTheJourney_data()
     {
-        QTest::addColumn<bool>("fromItsButton");
-        QTest::newRow("dismissed from the view") << true;
-        QTest::newRow("closed from the title bar") << false;
+        QTest::addColumn<QString>("version");
+        // "button" or "close"; "" where no notes show.
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("dismissed from the view") << "0.1.0"
+                                                 << "button";
+        QTest::newRow("closed from the title bar") << "0.1.0"
+                                                   << "close";
+        QTest::newRow("a version without notes") << "0.0.22"
+                                                 << "";
     }
 
-    void whatsNewEnds()
+    void whatsNewThroughTheJourney()
     {
-        QFETCH(bool, fromItsButton);
-        m_launchSettings->setLastSeenVersion(QStringLiteral("0.9.0"));
+        QFETCH(QString, version);
+        QFETCH(QString, ending);
+        m_version = version;
+        restart();
+        m_launchSettings->setOnboardingCompleted(true);
+        m_launchSettings->setLastSeenVersion(QStringLiteral("0.0.1"));
         int lastSeenWrites = 0;
         connect(m_store.get(), &SettingsStore::changed, this,
                 [&](const QString &key) { lastSeenWrites += key == lastSeenKey; });
 
-        const LaunchPresentationAdapter &presentation =
-                m_coordinator->launchJourney().presentation();
-        presentation.showWhatsNew(release());
+        LaunchJourney &journey = m_coordinator->launchJourney();
+        journey.presentInitialWindow();
+        if (ending.isEmpty()) {
+            QVERIFY(!m_coordinator->whatsNewWindow());
+            QCOMPARE(m_launchSettings->lastSeenVersion(), std::optional<QString>(version));
+            QVERIFY(isTheOneActiveWindow(m_coordinator->dashboardWindow()));
+            return;
+        }
+
         QPointer<QQuickWindow> whatsNew = m_coordinator->whatsNewWindow();
         QVERIFY(isTheOneActiveWindow(whatsNew));
         QCOMPARE(m_desktop.geometry(whatsNew->winId()).size(), QSize(560, 640));
         QCOMPARE(whatsNew->minimumSize(), QSize(560, 640));
         QCOMPARE(whatsNew->maximumSize(), QSize(560, 640));
         QVERIFY(!(whatsNew->flags() & Qt::WindowMinimizeButtonHint));
+        QCOMPARE(QuickItems::findAll(whatsNew, QStringLiteral("whatsNewRow")).size(), 3);
+        const QString eyebrow = QuickItems::find(whatsNew, QStringLiteral("whatsNewEyebrow"))
+                                        ->property("text")
+                                        .toString();
+        QVERIFY2(eyebrow.endsWith(QStringLiteral(" 0.1.0")), qPrintable(eyebrow));
         // Asked again while it is up: brought forward, no second close observer.
-        presentation.showWhatsNew(release());
+        journey.presentInitialWindow();
         QCOMPARE(m_coordinator->whatsNewWindow(), whatsNew.data());
+        QCOMPARE(lastSeenWrites, 0);
 
-        if (fromItsButton)
+        if (ending == QLatin1String("button"))
             QVERIFY(QuickItems::click(whatsNew, QStringLiteral("dismissButton")));
         else
             m_desktop.requestClose(whatsNew->winId());
         QTRY_VERIFY(!whatsNew);
         QTRY_COMPARE(m_launchSettings->lastSeenVersion(),
-                     std::optional<QString>(QStringLiteral("1.0.0")));
+                     std::optional<QString>(QStringLiteral("0.1.0")));
         QTest::qWait(100);
         QCOMPARE(lastSeenWrites, 1);
         QVERIFY(!m_coordinator->whatsNewWindow());
-        if (fromItsButton) {
+        if (ending == QLatin1String("button")) {
             QVERIFY(m_coordinator->dashboardWindow());
             QVERIFY(isTheOneActiveWindow(m_coordinator->dashboardWindow()));
         } else {

@@ -1,4 +1,5 @@
 #include "UiShot.h"
+#include "support/StringsTable.h"
 
 #include "ui/onboarding/OnboardingPalette.h"
 #include "ui/theme/Quib.h"
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void heroSteps();
     void heroTitleRuns_data();
     void heroTitleRuns();
+    void whatsNewShot_data();
+    void whatsNewShot();
 };
 
 void TestOnboardingViews::railStates_data()
@@ -152,6 +155,12 @@ void TestOnboardingViews::refusals_data()
     QTest::newRow("unknown step") << "hero"
                                   << "step=intro"
                                   << "\"intro\"";
+    QTest::newRow("step past the last") << "onboarding"
+                                        << "step=13"
+                                        << "\"13\"";
+    QTest::newRow("version without notes") << "whatsnew"
+                                           << "version=0.1"
+                                           << "\"0.1\"";
 }
 
 void TestOnboardingViews::refusals()
@@ -297,6 +306,58 @@ void TestOnboardingViews::heroTitleRuns()
     QCOMPARE(heroTitle.value("textFormat").toString(), QStringLiteral("StyledText"));
     QVERIFY2(heroTitle.value("text").toString().contains(markup),
              qPrintable(heroTitle.value("text").toString()));
+}
+
+void TestOnboardingViews::whatsNewShot_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("three items") << "0.1.0" << 3;
+    QTest::newRow("one item") << "0.0.24" << 1;
+    QTest::newRow("four items") << "0.0.20" << 4;
+}
+
+void TestOnboardingViews::whatsNewShot()
+{
+    QFETCH(QString, version);
+    QFETCH(int, rows);
+
+    const StringsTable english = StringsTable::load(QStringLiteral(
+            VEXLO_SOURCE_DIR "/resources/share/Vexlo_Vexlo.bundle/en.lproj/Localizable.strings"));
+    const auto text = [&english](const QString &key) { return english.value(key).value_or(key); };
+    const UiShot::Result shot =
+            UiShot::run(QStringLiteral("whatsnew"), {"--arg", "version=" + version});
+    QCOMPARE(shot.exitCode, 0);
+    QCOMPARE(shot.image.size(), QSize(560, 640));
+    QCOMPARE(shot.item("eyebrowText").value("text").toString(),
+             text(QStringLiteral("whatsnew.eyebrow")) + " " + version);
+
+    // The rows in the catalogue's order, 16 apart, within the 430 of the list.
+    const QString prefix = "whatsnew.v" + QString(version).replace('.', '_');
+    const QList<QJsonObject> titles = shot.all(QStringLiteral("whatsNewItemTitle"));
+    const QList<QJsonObject> row = shot.all(QStringLiteral("whatsNewRow"));
+    QCOMPARE(titles.size(), rows);
+    QCOMPARE(row.size(), rows);
+    for (int index = 0; index < rows; ++index) {
+        QCOMPARE(titles.at(index).value("text").toString(),
+                 text(prefix + QStringLiteral(".i%1.title").arg(index + 1)));
+        QCOMPARE(row.at(index).value("width").toDouble(), 430.0);
+        if (index > 0)
+            QCOMPARE(row.at(index).value("y").toDouble()
+                             - (row.at(index - 1).value("y").toDouble()
+                                + row.at(index - 1).value("height").toDouble()),
+                     16.0);
+    }
+    // No item text is cut off: each keeps the height of its lines.
+    for (const QJsonObject &itemText : shot.all(QStringLiteral("whatsNewItemText")))
+        QVERIFY(!itemText.value("truncated").toBool());
+
+    const QJsonObject button = shot.item("dismissButton");
+    QCOMPARE(button.value("text").toString(), text(QStringLiteral("whatsnew.cta")));
+    QVERIFY(button.value("width").toDouble() >= 140 + 2 * 18);
+    QCOMPARE(button.value("y").toDouble() + button.value("height").toDouble(), 640.0 - 34);
+    QCOMPARE(button.value("x").toDouble() + button.value("width").toDouble() / 2, 280.0);
 }
 
 QTEST_MAIN(TestOnboardingViews)

@@ -43,7 +43,11 @@ class TestPowerModeStore : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { QDir(AppSupport::baseDirectory()).removeRecursively(); }
+    void cleanup()
+    {
+        QFile::remove(AppSupport::baseDirectory());
+        QDir(AppSupport::baseDirectory()).removeRecursively();
+    }
 
     void writesRulesInDeclarationOrder()
     {
@@ -220,6 +224,28 @@ private Q_SLOTS:
         QCOMPARE(log.linesStartingWith(QStringLiteral("[Vexlo] power-mode.json could not be read"))
                          .size(),
                  1);
+    }
+
+    void aFailedWriteIsReportedUntilOneSucceeds()
+    {
+        PowerModeStore store;
+        QSignalSpy reported(&store, &PowerModeStore::writeErrorChanged);
+        // A file stands where the data folder belongs.
+        QDir(AppSupport::baseDirectory()).removeRecursively();
+        QVERIFY(FileBytes::write(AppSupport::baseDirectory(), "not a folder"));
+
+        store.add(QStringLiteral("a"), QStringLiteral("A"), DictationStyle::formal);
+        QCOMPARE(store.rules().size(), 1);
+        QVERIFY2(store.writeError().contains(filePath()), qPrintable(store.writeError()));
+        QCOMPARE(reported.count(), 1);
+        store.updateStyle(store.rules().first().id, DictationStyle::code);
+        QCOMPARE(reported.count(), 1);
+
+        QVERIFY(QFile::remove(AppSupport::baseDirectory()));
+        store.deleteRule(QUuid());
+        QCOMPARE(store.writeError(), QString());
+        QCOMPARE(reported.count(), 2);
+        QCOMPARE(PowerModeStore().rules(), store.rules());
     }
 };
 

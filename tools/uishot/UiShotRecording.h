@@ -2,6 +2,7 @@
 
 #include "models/RecordingState.h"
 
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -15,3 +16,16 @@ std::optional<RecordingState> state(const QString &name, const QString &message)
 QString names();
 
 } // namespace UiShotRecording
+
+// The recording controller as the try-it pane reads it, in one state.
+class RecordingControllerStandIn : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(RecordingState state READ state CONSTANT)
+public:
+    explicit RecordingControllerStandIn(const RecordingState &state) : m_state(state) { }
+    RecordingState state() const { return m_state; }
+
+private:
+    RecordingState m_state;
+};

@@ -22,11 +22,26 @@ public:
     void ungrab(const KeyboardShortcut &) override { }
 };
 
-} // namespace
-
-GlobalShortcuts &addShortcutObjects(UiShotScene &scene)
+// A display where every combination can be taken but those another program holds.
+class HeldKeysGrabber : public ShortcutGrabber
 {
-    auto *grabber = new NoDisplayGrabber;
+public:
+    explicit HeldKeysGrabber(QList<KeyboardShortcut> held) : m_held(std::move(held)) { }
+    Status<ShortcutError> grab(const KeyboardShortcut &shortcut) override
+    {
+        if (m_held.contains(shortcut))
+            return Status<ShortcutError>::failure(
+                    ShortcutError::heldByOtherApplication(shortcut.description()));
+        return {};
+    }
+    void ungrab(const KeyboardShortcut &) override { }
+
+private:
+    QList<KeyboardShortcut> m_held;
+};
+
+GlobalShortcuts &addShortcutObjects(UiShotScene &scene, ShortcutGrabber *grabber)
+{
     auto library = std::make_unique<GlobalShortcuts>(SettingsStore::standard(), *grabber);
     // A child, the grabber goes after the library's own clean-up.
     grabber->setParent(library.get());
@@ -38,4 +53,21 @@ GlobalShortcuts &addShortcutObjects(UiShotScene &scene)
     scene.keep(QStringLiteral("shortcutTitles"), std::make_unique<ShortcutTitles>(shortcuts));
     scene.keep(QStringLiteral("globalShortcuts"), std::move(library));
     return shortcuts;
+}
+
+} // namespace
+
+GlobalShortcuts &addShortcutObjects(UiShotScene &scene)
+{
+    return addShortcutObjects(scene, new NoDisplayGrabber);
+}
+
+GlobalShortcuts &addShortcutObjects(UiShotScene &scene, const QStringList &heldNames)
+{
+    QList<KeyboardShortcut> held;
+    for (const DictationShortcuts::Definition &definition : DictationShortcuts::definitions()) {
+        if (heldNames.contains(definition.name))
+            held.append(definition.defaultShortcut);
+    }
+    return addShortcutObjects(scene, new HeldKeysGrabber(held));
 }

@@ -1,7 +1,7 @@
 #include "app/windows/WindowCoordinator.h"
 
-#include "app/windows/AppWindow.h"
 #include "app/ViewAction.h"
+#include "app/windows/AppWindow.h"
 #include "app/windows/WindowActivation.h"
 #include "app/windows/WindowFrameAutosave.h"
 #include "models/LaunchSettings.h"
@@ -39,7 +39,9 @@ bool bringForward(AppWindow *window)
     return true;
 }
 
-QVariantMap releaseProperties(const WhatsNewRelease &release)
+} // namespace
+
+QVariantMap WindowCoordinator::releaseProperties(const WhatsNewRelease &release)
 {
     QVariantList items;
     for (const WhatsNewItem &item : release.items) {
@@ -52,8 +54,6 @@ QVariantMap releaseProperties(const WhatsNewRelease &release)
             {QStringLiteral("headlineKey"), release.headlineKey},
             {QStringLiteral("items"), items}};
 }
-
-} // namespace
 
 QUrl WindowCoordinator::dashboardView()
 {
@@ -72,9 +72,11 @@ QUrl WindowCoordinator::whatsNewView()
 
 WindowCoordinator::WindowCoordinator(LaunchSettings &launchSettings, SettingsStore &store,
                                      OnboardingController::Services onboardingServices,
-                                     QObject *parent)
+                                     LaunchJourney::VersionProvider currentVersion,
+                                     LaunchJourney::ReleaseLookup release, QObject *parent)
     : QObject(parent), m_launchSettings(launchSettings), m_store(store),
-      m_onboardingServices(onboardingServices)
+      m_onboardingServices(onboardingServices), m_currentVersion(std::move(currentVersion)),
+      m_release(std::move(release))
 { }
 
 WindowCoordinator::~WindowCoordinator()
@@ -132,7 +134,8 @@ LaunchJourney &WindowCoordinator::launchJourney()
             if (self)
                 self->dismissWhatsNew(openDashboardAfterwards);
         };
-        m_launchJourney = std::make_unique<LaunchJourney>(m_launchSettings, presentation);
+        m_launchJourney = std::make_unique<LaunchJourney>(m_launchSettings, m_currentVersion,
+                                                          m_release, presentation);
     }
     return *m_launchJourney;
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -35,9 +36,18 @@ public:
     static QUrl onboardingView();
     static QUrl whatsNewView();
 
-    // Every onboarding window's controller carries `onboardingServices`.
-    WindowCoordinator(LaunchSettings &launchSettings, SettingsStore &store,
-                      OnboardingController::Services onboardingServices, QObject *parent = nullptr);
+    // What the What's New window shows for a release: version, headlineKey, items (id,
+    // systemImage, titleKey, textKey).
+    static QVariantMap releaseProperties(const WhatsNewRelease &release);
+
+    // Every onboarding window's controller carries `onboardingServices`. The launch journey asks
+    // `currentVersion` and `release` (by default the running version and the built-in notes).
+    WindowCoordinator(
+            LaunchSettings &launchSettings, SettingsStore &store,
+            OnboardingController::Services onboardingServices,
+            LaunchJourney::VersionProvider currentVersion = LaunchJourney::defaultCurrentVersion(),
+            LaunchJourney::ReleaseLookup release = LaunchJourney::defaultRelease(),
+            QObject *parent = nullptr);
     ~WindowCoordinator() override;
 
     // The shared objects every window's view reads by name ("env", "recordingController", …);
@@ -65,6 +75,8 @@ private:
     LaunchSettings &m_launchSettings;
     SettingsStore &m_store;
     OnboardingController::Services m_onboardingServices;
+    LaunchJourney::VersionProvider m_currentVersion;
+    LaunchJourney::ReleaseLookup m_release;
     QQmlEngine m_engine;
     QList<QQmlContext::PropertyPair> m_viewEnvironment;
     std::unique_ptr<LaunchJourney> m_launchJourney;

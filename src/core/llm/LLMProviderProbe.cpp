@@ -1,8 +1,10 @@
 #include "core/llm/LLMProviderProbe.h"
 
-#include "core/text/AffixTriggerMatcher.h"
 #include "core/llm/CleanupPrompt.h"
 #include "core/llm/LLMPostProcessing.h"
+#include "core/llm/LLMPostProcessor.h"
+#include "core/text/AffixTriggerMatcher.h"
+#include "models/IntelligenceSettings.h"
 
 #include <exception>
 
@@ -59,4 +61,13 @@ QCoro::Task<> LLMProviderProbe::send(QString text)
                                                 LLMTargetContext::general, settings.customPrompt(),
                                                 std::nullopt, std::nullopt, std::nullopt);
     co_await m_postProcessor->runCurrentProvider(prompt, LLMTask::cleanup);
+}
+
+QCoro::Task<LLMProviderProbe::Outcome> LLMProviderProbe::runWithOwnPostProcessor(
+        QNetworkAccessManager *network, SettingsStore *settings)
+{
+    LLMPostProcessor postProcessor(*network, IntelligenceSettings(*settings));
+    LLMProviderProbe probe(postProcessor);
+    const Outcome outcome = co_await probe.run();
+    co_return outcome;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 
 class LLMPostProcessing;
+class QNetworkAccessManager;
+class SettingsStore;
 
 // Tells whether the language-model setup works and how fast it answers: one sample goes the road
 // a dictation's clean-up would take with the current settings (the voice agent's road when the
@@ -41,6 +43,12 @@ public:
 
     // Never throws.
     QCoro::Task<Outcome> run();
+
+    // The probe as the settings and the onboarding run it: the default sample through a
+    // post-processor of its own over these settings, so it never waits behind a dictation. Both
+    // must outlive the run.
+    static QCoro::Task<Outcome> runWithOwnPostProcessor(QNetworkAccessManager *network,
+                                                        SettingsStore *settings);
 
 private:
     QCoro::Task<> send(QString text);

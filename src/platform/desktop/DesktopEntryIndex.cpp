@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopEntryIndex.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,6 +8,8 @@
 #include <QLocale>
 #include <QMutexLocker>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +95,7 @@ std::optional<DesktopEntryIndex::Entry> DesktopEntryIndex::read(const QString &p
     entry.id = id;
     entry.startupWmClass = values.value(QStringLiteral("StartupWMClass"));
     entry.plainName = values.value(QStringLiteral("Name"));
+    entry.noDisplay = values.value(QStringLiteral("NoDisplay")) == QLatin1String("true");
     for (auto value = values.cbegin(); value != values.cend(); ++value) {
         const QString &key = value.key();
         if (key.startsWith(QLatin1String("Name[")) && key.endsWith(QLatin1Char(']')))
@@ -170,4 +174,24 @@ std::optional<DesktopEntryIndex::Entry> DesktopEntryIndex::entryForWindowClass(
             return *match;
     }
     return std::nullopt;
+}
+
+QList<DesktopEntryIndex::Entry> DesktopEntryIndex::menuEntries()
+{
+    QList<Entry> shown;
+    {
+        QMutexLocker locker(&m_mutex);
+        refreshIfChanged();
+        for (const Entry &entry : std::as_const(m_entries)) {
+            if (!entry.noDisplay && !entry.name().isEmpty())
+                shown.append(entry);
+        }
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(shown.begin(), shown.end(), [&collator](const Entry &left, const Entry &right) {
+        const int order = collator.compare(left.name(), right.name());
+        return order != 0 ? order < 0 : left.id < right.id;
+    });
+    return shown;
 }

@@ -20,6 +20,7 @@ public:
         QString startupWmClass;
         QString plainName; // Name
         QHash<QString, QString> localizedNames; // Name[de], Name[de_AT], …
+        bool noDisplay = false; // NoDisplay=true: kept out of menus
 
         // The name in the current locale (QLocale()), else the plain one.
         QString name() const;
@@ -30,6 +31,9 @@ public:
     std::optional<Entry> entryForId(const QString &id);
     // The entry whose StartupWMClass names the window's class, else its instance.
     std::optional<Entry> entryForWindowClass(const QString &instanceName, const QString &className);
+    // The entries a menu of applications shows (not NoDisplay, with a name), by name in the
+    // current locale.
+    QList<Entry> menuEntries();
 
     // One entry file, or none when it is not an application entry or is hidden.
     static std::optional<Entry> read(const QString &path, const QString &id);

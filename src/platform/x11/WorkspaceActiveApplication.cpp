@@ -5,7 +5,9 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -109,18 +111,10 @@ xcb_window_t frontmostWindow(X11Connection &x11)
     return focusedTopLevel(x11);
 }
 
-} // namespace
-
-ActiveApplicationSnapshot WorkspaceActiveApplication::current() const
+// The application behind a client window, as the frontmost reader names it.
+ActiveApplicationSnapshot describe(X11Connection &x11, xcb_window_t window)
 {
-    X11Connection &x11 = sharedConnection();
-    QMutexLocker locker(&x11.lock());
     ActiveApplicationSnapshot snapshot;
-    if (!x11.connection())
-        return snapshot;
-    const xcb_window_t window = frontmostWindow(x11);
-    if (window == XCB_NONE)
-        return snapshot;
     snapshot.windowIdentifier = window;
 
     const std::optional<quint32> pid =
@@ -164,4 +158,46 @@ ActiveApplicationSnapshot WorkspaceActiveApplication::current() const
         snapshot.localizedName = fallbackName;
     }
     return snapshot;
+}
+
+} // namespace
+
+ActiveApplicationSnapshot WorkspaceActiveApplication::current() const
+{
+    X11Connection &x11 = sharedConnection();
+    QMutexLocker locker(&x11.lock());
+    if (!x11.connection())
+        return {};
+    const xcb_window_t window = frontmostWindow(x11);
+    if (window == XCB_NONE)
+        return {};
+    return describe(x11, window);
+}
+
+QList<ActiveApplicationSnapshot> WorkspaceActiveApplication::openApplications() const
+{
+    X11Connection &x11 = sharedConnection();
+    QMutexLocker locker(&x11.lock());
+    QList<ActiveApplicationSnapshot> applications;
+    if (!x11.connection())
+        return applications;
+    const std::optional<QByteArray> list =
+            x11.property(x11.root(), x11.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    if (!list)
+        return applications;
+    const qsizetype count = list->size() / qsizetype(sizeof(quint32));
+    for (qsizetype index = 0; index < count; ++index) {
+        quint32 window = 0;
+        std::memcpy(&window, list->constData() + index * sizeof(quint32), sizeof(quint32));
+        ActiveApplicationSnapshot application = describe(x11, window);
+        if (!application.bundleIdentifier)
+            continue;
+        const bool known =
+                std::any_of(applications.cbegin(), applications.cend(), [&](const auto &other) {
+                    return other.bundleIdentifier == application.bundleIdentifier;
+                });
+        if (!known)
+            applications.append(std::move(application));
+    }
+    return applications;
 }

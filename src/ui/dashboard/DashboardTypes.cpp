@@ -5,6 +5,7 @@
 #include "ui/dashboard/DashboardSidebarTexts.h"
 #include "ui/dashboard/DictionaryListModel.h"
 #include "ui/dashboard/HistoryListModel.h"
+#include "ui/dashboard/MilestonesPageModel.h"
 #include "ui/dashboard/ScratchpadPadListModel.h"
 #include "ui/dashboard/ScratchpadPageModel.h"
 #include "ui/dashboard/home/HomeTypes.h"
@@ -25,6 +26,7 @@ void DashboardTypes::registerTypes()
     qmlRegisterType<DictionaryListModel>("Vexlo", 1, 0, "DictionaryListModel");
     qmlRegisterAnonymousType<TranscriptionStore>("Vexlo", 1);
     qmlRegisterType<HistoryListModel>("Vexlo", 1, 0, "HistoryListModel");
+    qmlRegisterType<MilestonesPageModel>("Vexlo", 1, 0, "MilestonesPageModel");
     qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/dashboard/ToolbarActionButtons.qml")), "Vexlo",
                     1, 0, "ToolbarActionButtons");
     qmlRegisterAnonymousType<ScratchpadStore>("Vexlo", 1);

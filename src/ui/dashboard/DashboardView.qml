@@ -88,7 +88,7 @@ Rectangle {
     }
     Component {
         id: milestonesPage
-        DashboardPlaceholderPage { actions: pageActions; section: "milestones" }
+        MeilensteineView { actions: pageActions }
     }
     Component {
         id: historyPage

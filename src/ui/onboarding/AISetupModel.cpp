@@ -1,6 +1,5 @@
 #include "ui/onboarding/AISetupModel.h"
 
-#include "core/llm/LLMPostProcessor.h"
 #include "core/llm/LLMProviderProbe.h"
 #include "models/IntelligenceSettings.h"
 #include "models/LLMProviderKind.h"
@@ -218,10 +217,8 @@ void AISetupModel::runTest()
 QCoro::Task<> AISetupModel::probe(QPointer<AISetupModel> model, quint64 generation,
                                   QNetworkAccessManager *network, SettingsStore *settings)
 {
-    // A post-processor of its own, so the test never waits behind a dictation.
-    LLMPostProcessor postProcessor(*network, IntelligenceSettings(*settings));
-    LLMProviderProbe probe(postProcessor);
-    const LLMProviderProbe::Outcome outcome = co_await probe.run();
+    const LLMProviderProbe::Outcome outcome =
+            co_await LLMProviderProbe::runWithOwnPostProcessor(network, settings);
     if (!model || model->m_testGeneration != generation)
         co_return;
     if (outcome.kind == LLMProviderProbe::Outcome::Kind::success)

@@ -70,6 +70,8 @@ Item {
 
         QuibText {
             objectName: "heroLead"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(430, parent.width)
             text: hero.step ? Loc.L(hero.step.leadKey) : ""
@@ -117,6 +119,8 @@ Item {
 
                 QuibText {
                     objectName: "settingsHint"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Loc.L("onboarding.done.settingshint")
                     face: "SpaceGrotesk-Light"

@@ -26,6 +26,8 @@ Row {
 
     QuibText {
         objectName: "eyebrowText"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         anchors.verticalCenter: parent.verticalCenter
         text: eyebrow.text
         face: "GeistMono-Regular"

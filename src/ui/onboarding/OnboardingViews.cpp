@@ -46,6 +46,9 @@ constexpr const char *qmlComponents[] = {
         "ProgressBar",
         "ParakeetArt",
         "TryItArt",
+        "ContentStageView",
+        "OnboardingRootView",
+        "WhatsNewView",
 };
 
 } // namespace

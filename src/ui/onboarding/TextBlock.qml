@@ -41,6 +41,8 @@ Item {
 
         QuibText {
             objectName: "textBlockLead"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: block.step ? Loc.L(block.step.leadKey) : ""
             face: "SpaceGrotesk-Light"

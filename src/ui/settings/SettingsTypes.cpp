@@ -1,7 +1,10 @@
 #include "ui/settings/SettingsTypes.h"
 
+#include "app/ApplicationChoices.h"
 #include "app/LoginItemSwitch.h"
 #include "ui/PermissionsFace.h"
+#include "ui/settings/AISettingsModel.h"
+#include "ui/settings/PowerModeListModel.h"
 #include "ui/settings/SettingsSections.h"
 #include "ui/settings/SnippetListModel.h"
 
@@ -26,6 +29,10 @@ void SettingsTypes::registerTypes()
             QStringLiteral("The login item comes from the view environment"));
     qmlRegisterAnonymousType<SnippetEngine>("Vexlo", 1);
     qmlRegisterType<SnippetListModel>("Vexlo", 1, 0, "SnippetListModel");
+    qmlRegisterAnonymousType<PowerModeStore>("Vexlo", 1);
+    qmlRegisterAnonymousType<ApplicationChoices>("Vexlo", 1);
+    qmlRegisterType<PowerModeListModel>("Vexlo", 1, 0, "PowerModeListModel");
+    qmlRegisterType<AISettingsModel>("Vexlo", 1, 0, "AISettingsModel");
     for (const char *name : paneParts) {
         const QUrl url(QStringLiteral("qrc:/Vexlo/settings/%1.qml").arg(QLatin1String(name)));
         qmlRegisterType(url, "Vexlo", 1, 0, name);

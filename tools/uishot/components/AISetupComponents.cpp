@@ -1,5 +1,6 @@
 // The onboarding's AI step and its key field. The step runs over the real key fields and the
 // session's Secret Service: its shot is taken once every load and commit has ended.
+#include "AISetupComponents.h"
 #include "UiShotComponent.h"
 
 #include "ui/onboarding/AISetupModel.h"
@@ -42,8 +43,9 @@ Rectangle {
             {}};
 }
 
-// Runs the event loop until neither key field has a job left; false when that takes too long.
-bool waitForKeyJobs(const AISetupModel &model)
+} // namespace
+
+bool AISetupShot::waitForKeyJobs(const AISetupModel &model)
 {
     const QDeadlineTimer deadline(15000);
     while (model.groqKeyField()->isBusy() || model.deeplKeyField()->isBusy()) {
@@ -53,6 +55,8 @@ bool waitForKeyJobs(const AISetupModel &model)
     }
     return true;
 }
+
+namespace {
 
 // Each character as a key press that carries it, as a keyboard types it.
 void typeText(QQuickWindow &window, const QString &text)
@@ -121,7 +125,7 @@ Rectangle {
                           : nullptr;
         if (!model)
             return QStringLiteral("The AI step is missing");
-        if (!waitForKeyJobs(*model))
+        if (!AISetupShot::waitForKeyJobs(*model))
             return QStringLiteral("The keychain did not answer the first load");
         if (typing) {
             auto *field = root.findChild<QQuickItem *>(QStringLiteral("groqKeyField"));
@@ -131,7 +135,7 @@ Rectangle {
                 return QStringLiteral("The Groq key field is not shown");
             input->forceActiveFocus();
             typeText(window, groqKey);
-            if (!waitForKeyJobs(*model))
+            if (!AISetupShot::waitForKeyJobs(*model))
                 return QStringLiteral("The keychain did not answer the commits");
         }
         model->showTestState(state.first, state.second);

@@ -87,7 +87,7 @@ DashboardView {
     }
 }
 )";
-    scene.act = SettingsEnvironment::readSnippets;
+    scene.act = SettingsEnvironment::act(request);
     return scene;
 }
 

@@ -32,19 +32,6 @@ private:
     ModelReadiness m_readiness;
 };
 
-// The recording controller as the try-it pane reads it, in one state.
-class RecordingControllerStandIn : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(RecordingState state READ state CONSTANT)
-public:
-    explicit RecordingControllerStandIn(const RecordingState &state) : m_state(state) { }
-    RecordingState state() const { return m_state; }
-
-private:
-    RecordingState m_state;
-};
-
 namespace {
 
 // The art stage around one pane, which sees `shotController`.

@@ -25,7 +25,7 @@ SettingsView {
     closeAction: function () {}
 }
 )";
-    scene.act = SettingsEnvironment::readSnippets;
+    scene.act = SettingsEnvironment::act(request);
     return scene;
 }
 
@@ -54,7 +54,7 @@ Rectangle {
     }
 }
 )";
-    scene.act = SettingsEnvironment::readSnippets;
+    scene.act = SettingsEnvironment::act(request);
     return scene;
 }
 

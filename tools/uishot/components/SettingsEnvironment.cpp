@@ -1,18 +1,25 @@
 #include "SettingsEnvironment.h"
 
+#include "UiShotShortcuts.h"
+#include "app/ApplicationChoices.h"
+
 #include "app/LoginItemSwitch.h"
 #include "core/stt/SpeechRuntime.h"
 #include "core/stt/WhisperCLIModelDownloadClient.h"
 #include "core/text/SnippetEngine.h"
 #include "permissions/PermissionAcquisition.h"
+#include "platform/desktop/XdgApplicationCatalog.h"
 #include "platform/desktop/XdgAutostartEntry.h"
 #include "platform/engines/WhisperCppSpeechEngines.h"
+#include "storage/PowerModeStore.h"
 #include "support/SettingsStore.h"
+#include "ui/settings/AISettingsModel.h"
 #include "ui/settings/SnippetListModel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJSValue>
+#include <QNetworkAccessManager>
 #include <QQuickItem>
 #include <QStandardPaths>
 
@@ -31,7 +38,13 @@ QList<UiShotArgument> SettingsEnvironment::arguments()
             {QStringLiteral("accessibility"), QStringLiteral("granted"),
              QStringLiteral("accessibility's status: unknown, granted, denied, restricted")},
             {QStringLiteral("pick"), QStringLiteral("cancel"),
-             QStringLiteral("what a file chooser answers: a path, or cancel")}};
+             QStringLiteral("what a file chooser answers: a path, or cancel")},
+            {QStringLiteral("held"), QStringLiteral(""),
+             QStringLiteral("comma-separated shortcut names whose defaults another program holds")},
+            {QStringLiteral("powerModes"), QStringLiteral(""),
+             QStringLiteral("power-mode rules added first, as id=Name=style,…")},
+            {QStringLiteral("test"), QStringLiteral("idle"),
+             QStringLiteral("the provider test shown: idle, running, ok:<ms> or fail:<text>")}};
 }
 
 std::optional<QString> SettingsEnvironment::add(UiShotScene &scene, const UiShotRequest &request)
@@ -78,6 +91,23 @@ std::optional<QString> SettingsEnvironment::add(UiShotScene &scene, const UiShot
     scene.keep(QStringLiteral("filePicker"),
                std::make_unique<UiShotFilePicker>(request.text(QStringLiteral("pick"))));
     scene.keep(QStringLiteral("snippetEngine"), std::make_unique<SnippetEngine>());
+
+    addShortcutObjects(
+            scene, request.text(QStringLiteral("held")).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    auto powerModes = std::make_unique<PowerModeStore>();
+    for (const QString &rule :
+         request.text(QStringLiteral("powerModes")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = rule.split(QLatin1Char('='));
+        const std::optional<DictationStyle> style =
+                fromRawValue<DictationStyle>(parts.value(2, QStringLiteral("none")));
+        if (parts.size() > 3 || !style)
+            return QStringLiteral("No power-mode rule \"%1\" (id=Name=style)").arg(rule);
+        powerModes->add(parts.value(0), parts.value(1, parts.value(0)), *style);
+    }
+    scene.keep(QStringLiteral("powerModeStore"), std::move(powerModes));
+    scene.keep(QStringLiteral("applicationChoices"),
+               std::make_unique<ApplicationChoices>(std::make_shared<XdgApplicationCatalog>()));
+    scene.keep(QStringLiteral("llmNetwork"), std::make_unique<QNetworkAccessManager>());
     return std::nullopt;
 }
 
@@ -95,4 +125,36 @@ QString SettingsEnvironment::readSnippets(QQuickWindow &, QQuickItem &root)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return {};
+}
+
+std::function<QString(QQuickWindow &, QQuickItem &)> SettingsEnvironment::act(
+        const UiShotRequest &request)
+{
+    return [test = request.text(QStringLiteral("test"))](QQuickWindow &window,
+                                                         QQuickItem &root) -> QString {
+        if (const QString error = readSnippets(window, root); !error.isEmpty())
+            return error;
+        const QDeadlineTimer deadline(15000);
+        for (AISettingsModel *model : root.findChildren<AISettingsModel *>()) {
+            const QList<QObject *> fields = model->keyFields();
+            const auto busy = [&fields] {
+                return std::any_of(fields.begin(), fields.end(), [](QObject *field) {
+                    return static_cast<APIKeyField *>(field)->isBusy();
+                });
+            };
+            while (busy()) {
+                if (deadline.hasExpired())
+                    return QStringLiteral("The keyring did not answer in time");
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            const QString state = test.section(QLatin1Char(':'), 0, 0);
+            const QString detail = test.section(QLatin1Char(':'), 1);
+            if (!QStringList{"idle", "running", "ok", "fail"}.contains(state))
+                return QStringLiteral("No test state \"%1\" (idle, running, ok:<ms>, fail:<text>)")
+                        .arg(test);
+            model->showTest(state, state == QLatin1String("ok") ? detail.toInt() : 0,
+                            state == QLatin1String("fail") ? detail : QString());
+        }
+        return {};
+    };
 }

@@ -13,7 +13,10 @@ class QQuickWindow;
 // What the settings panes read from the view environment, for a shot: a permission model whose
 // statuses are the request's `microphone` and `accessibility` arguments, the speech runtime with
 // its real stores over the shot's home (nothing is fetched), the login item of the shot's
-// autostart folder, a file picker that answers the `pick` argument at once, and a snippet engine.
+// autostart folder, a file picker that answers the `pick` argument at once, a snippet engine, the
+// global shortcuts (those named by `held` taken by another program), the power-mode store of the
+// shot's home (with the rules of `powerModes`), the installed applications and a network for the
+// provider test (nothing answers).
 namespace SettingsEnvironment {
 
 // The arguments every component showing settings takes.
@@ -23,6 +26,9 @@ std::optional<QString> add(UiShotScene &scene, const UiShotRequest &request);
 // A scene's act: lets every snippet list under the root read its file (they read on a worker
 // thread); the error when one has not within a few seconds.
 QString readSnippets(QQuickWindow &window, QQuickItem &root);
+// The act of a settings scene: reads the snippets, waits for the key fields' keyring jobs and
+// shows the provider test in the state of the `test` argument.
+std::function<QString(QQuickWindow &, QQuickItem &)> act(const UiShotRequest &request);
 
 } // namespace SettingsEnvironment
 
