@@ -108,7 +108,7 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
     m_applicationChoices =
             std::make_unique<ApplicationChoices>(std::make_shared<XdgApplicationCatalog>());
 
-    buildSelectionAssistants();
+    buildSelectionAssistants(options.elevenLabsBaseURL);
     buildPanels();
     buildTriggers();
 
@@ -127,7 +127,9 @@ AppEnvironment::~AppEnvironment()
 {
     // Their views read the engine and the controllers, which may go first.
     delete m_floatingPill;
+    delete m_selectionTranslationPanel;
     delete m_selectionImprovePanel;
+    delete m_selectionReadPanel;
     drainWriters(quitDrainTimeout);
 }
 
@@ -149,7 +151,7 @@ void AppEnvironment::startKeychainMigration()
     });
 }
 
-void AppEnvironment::buildSelectionAssistants()
+void AppEnvironment::buildSelectionAssistants(const std::optional<QUrl> &elevenLabsBaseURL)
 {
     SettingsStore *store = &m_settings;
     m_selectionCaptureService = std::make_unique<SelectionCaptureService>(m_engine->textInjector());
@@ -171,7 +173,9 @@ void AppEnvironment::buildSelectionAssistants()
     m_speechSynthesizer = std::make_unique<QtSpeechSynthesizer>();
     m_systemSpeechProvider = std::make_unique<SystemSpeechProvider>(*m_speechSynthesizer);
     m_elevenLabsSpeechProvider = std::make_unique<ElevenLabsSpeechProvider>(
-            m_engine->network(), [] { return std::make_unique<PulseAudioClipPlayer>(); });
+            m_engine->network(), [] { return std::make_unique<PulseAudioClipPlayer>(); },
+            ElevenLabsSpeechProvider::keychainKeyProvider(),
+            elevenLabsBaseURL.value_or(ElevenLabsSpeechProvider::defaultBaseURL()));
     m_selectionSpeechService = std::make_unique<SelectionSpeechService>(
             *m_systemSpeechProvider, *m_elevenLabsSpeechProvider);
     m_selectionReadController = std::make_unique<SelectionReadController>(
@@ -193,9 +197,9 @@ void AppEnvironment::buildPanels()
     m_floatingPill = new FloatingPillPanel(RecordingOperations::following(recordingController()),
                                            m_dictationSettings, std::move(pillOptions), this);
     m_selectionTranslationPanel =
-            new StandInSelectionPanel(m_selectionTranslateController.get(), this);
+            new SelectionTranslationPanel(*m_selectionTranslateController, this);
     m_selectionImprovePanel = new SelectionImprovePanel(*m_selectionImproveController, {}, this);
-    m_selectionReadPanel = new StandInSelectionPanel(m_selectionReadController.get(), this);
+    m_selectionReadPanel = new SelectionReadPanel(*m_selectionReadController, this);
 
     // On every assignment of the state, also an equal one: the pill decides from the state.
     recordingController().setOnStateChange([pill = m_floatingPill](const RecordingState &) {

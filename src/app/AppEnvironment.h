@@ -3,8 +3,9 @@
 #include "app/EngineHarness.h"
 #include "app/FloatingPillPanel.h"
 #include "app/LiveRecordingPill.h"
-#include "app/standins/StandInSelectionPanel.h"
 #include "app/windows/SelectionImprovePanel.h"
+#include "app/windows/SelectionReadPanel.h"
+#include "app/windows/SelectionTranslationPanel.h"
 #include "models/DictationSettings.h"
 #include "models/SelectionSettings.h"
 #include "models/SpeechSettings.h"
@@ -12,9 +13,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlContext>
+#include <QUrl>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class AppNotifications;
 class Beeper;
@@ -90,6 +93,8 @@ public:
         EngineHarness::Options engine;
         // What tells the user of a loss at quit; none: the desktop's notifications.
         std::shared_ptr<DesktopNotifier> notifier;
+        // Where read aloud reaches ElevenLabs; none: its public API.
+        std::optional<QUrl> elevenLabsBaseURL;
     };
 
     // Over the user's settings; main thread only; cannot fail.
@@ -138,9 +143,12 @@ public:
     SelectionReadController &selectionReadController() const { return *m_selectionReadController; }
     // The recording pill on the desktop.
     FloatingPillPanel *floatingPill() const { return m_floatingPill; }
-    StandInSelectionPanel *selectionTranslationPanel() const { return m_selectionTranslationPanel; }
+    SelectionTranslationPanel *selectionTranslationPanel() const
+    {
+        return m_selectionTranslationPanel;
+    }
     SelectionImprovePanel *selectionImprovePanel() const { return m_selectionImprovePanel; }
-    StandInSelectionPanel *selectionReadPanel() const { return m_selectionReadPanel; }
+    SelectionReadPanel *selectionReadPanel() const { return m_selectionReadPanel; }
 
     // Made on first use, with every shared object in its views' environment; later calls return
     // the same coordinator.
@@ -175,7 +183,7 @@ private:
     RecordingController *recordingControllerObject() const { return &recordingController(); }
 
     void startKeychainMigration();
-    void buildSelectionAssistants();
+    void buildSelectionAssistants(const std::optional<QUrl> &elevenLabsBaseURL);
     void buildPanels();
     void buildTriggers();
     void startLaunchTask();
@@ -207,9 +215,9 @@ private:
     std::unique_ptr<SelectionReadController> m_selectionReadController;
     // Owned by the container (children); the closures hold them weakly.
     QPointer<FloatingPillPanel> m_floatingPill;
-    QPointer<StandInSelectionPanel> m_selectionTranslationPanel;
+    QPointer<SelectionTranslationPanel> m_selectionTranslationPanel;
     QPointer<SelectionImprovePanel> m_selectionImprovePanel;
-    QPointer<StandInSelectionPanel> m_selectionReadPanel;
+    QPointer<SelectionReadPanel> m_selectionReadPanel;
 
     std::unique_ptr<XcbShortcutGrabber> m_shortcutGrabber;
     std::unique_ptr<GlobalShortcuts> m_globalShortcuts;

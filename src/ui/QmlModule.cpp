@@ -12,6 +12,7 @@
 #include "ui/dashboard/DashboardTypes.h"
 #include "ui/onboarding/OnboardingViews.h"
 #include "ui/overlays/SelectionImproveText.h"
+#include "ui/overlays/SelectionPanelText.h"
 #include "ui/overlays/chrome/QuibPanelChrome.h"
 #include "ui/settings/APIKeyField.h"
 #include "ui/settings/SettingsTypes.h"
@@ -58,6 +59,7 @@ void QmlModule::registerTypes()
         OnboardingViews::registerTypes();
         QuibPanelChrome::registerTypes();
         SelectionImproveText::registerTypes();
+        SelectionPanelText::registerTypes();
         registerShortcutRecorder();
         SettingsTypes::registerTypes();
         return true;

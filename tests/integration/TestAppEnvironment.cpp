@@ -46,6 +46,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -57,7 +58,9 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -566,7 +569,7 @@ void TestAppEnvironment::readAloudWaitsWhileADictationRecords()
     const auto read = awaitTask(start.environment->triggerRouter().handle(
             DictationTriggerRouter::Trigger::readSelection, DictationTriggerRouter::Phase::press));
     QVERIFY(read.succeeded());
-    QCOMPARE(start.environment->selectionReadPanel()->showCount(), 1);
+    QVERIFY(start.environment->selectionReadPanel()->host().isPresented());
     QCOMPARE(reader.state(),
              SelectionReadState::error(SelectionSpeechError::recordingActive().userText()));
 
@@ -641,17 +644,29 @@ void TestAppEnvironment::aSelectionShortcutShowsItsPanelAndRunsItsAssistant()
 {
     FreshStart start;
     QVERIFY(start.waitForLaunch());
-    StandInSelectionPanel *panel = start.environment->selectionReadPanel();
-    QVERIFY(panel);
-    QCOMPARE(panel->showCount(), 0);
+    // The panels' windows are ours alone (this test draws offscreen).
+    const auto panel = [] {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        const auto found = std::find_if(windows.begin(), windows.end(), [](QWindow *window) {
+            return window->isVisible() && window->title() == QStringLiteral("Vexlo Panel");
+        });
+        return found == windows.end() ? nullptr : *found;
+    };
+    QVERIFY(!panel());
 
     // The whole way: a key press on the session's X server, the shortcut library, the router.
     QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
                               {QStringLiteral("key"), QStringLiteral("alt+shift+r")})
             == 0);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->showCount(), 1, 5000);
-    QCOMPARE(start.environment->selectionTranslationPanel()->showCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(panel(), 5000);
+    QCOMPARE(panel()->size(), QSize(480, 196));
+    QVERIFY(start.environment->selectionReadPanel()->host().isPresented());
+    QVERIFY(!start.environment->selectionTranslationPanel()->host().isPresented());
     QVERIFY(!start.environment->selectionImprovePanel()->host().isPresented());
+    // There is no selection here; the panel stays with the error.
+    QTRY_COMPARE_WITH_TIMEOUT(start.environment->selectionReadController().state().kind(),
+                              SelectionReadState::Kind::error, 10000);
+    QVERIFY(start.environment->selectionReadPanel()->host().isPresented());
 }
 
 void TestAppEnvironment::theViewsHaveWhatTheShortcutRecorderNeeds()

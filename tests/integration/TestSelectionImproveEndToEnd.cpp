@@ -5,6 +5,7 @@
 #include "BuildConfig.h"
 #include "ChatCompletionsWire.h"
 #include "DesktopWindows.h"
+#include "FocusWatch.h"
 #include "LoopbackHttpServer.h"
 #include "TestWindow.h"
 #include "support/SettingsStore.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 class TestSelectionImproveEndToEnd : public QObject
 {
@@ -40,14 +42,17 @@ private:
     bool startWindow(TestWindow &window);
     bool pressImprove();
     // Waits for `done` while checking that the test window stays the active one.
-    bool waitKeepingFocus(const std::function<bool()> &done, int timeoutMs);
+    bool waitKeepingFocus(const std::function<bool()> &done, int timeoutMs)
+    {
+        return m_focus && m_focus->waitFor(done, timeoutMs);
+    }
 
     DesktopWindows m_desktop;
     LoopbackHttpServer m_ollama;
     QProcess m_app;
     StringsTable m_german;
     quint32 m_field = 0;
-    QString m_focusLost;
+    std::unique_ptr<FocusWatch> m_focus;
 };
 
 void TestSelectionImproveEndToEnd::initTestCase()
@@ -92,7 +97,7 @@ bool TestSelectionImproveEndToEnd::startWindow(TestWindow &window)
     if (windows.isEmpty())
         return false;
     m_field = windows.constFirst().id;
-    m_focusLost.clear();
+    m_focus = std::make_unique<FocusWatch>(m_desktop, m_field);
     return QTest::qWaitFor([&] { return m_desktop.activeWindow() == m_field; }, 5000);
 }
 
@@ -101,18 +106,6 @@ bool TestSelectionImproveEndToEnd::pressImprove()
     return QProcess::execute(QStringLiteral("xdotool"),
                              {QStringLiteral("key"), QStringLiteral("alt+shift+i")})
             == 0;
-}
-
-bool TestSelectionImproveEndToEnd::waitKeepingFocus(const std::function<bool()> &done, int timeoutMs)
-{
-    return QTest::qWaitFor(
-            [&] {
-                const quint32 active = m_desktop.activeWindow();
-                if (active != m_field && m_focusLost.isEmpty())
-                    m_focusLost = QStringLiteral("window 0x%1 became active").arg(active, 0, 16);
-                return done();
-            },
-            timeoutMs);
 }
 
 void TestSelectionImproveEndToEnd::theShortcutImprovesAndThePanelClosesByItself()
@@ -135,7 +128,7 @@ void TestSelectionImproveEndToEnd::theShortcutImprovesAndThePanelClosesByItself(
 
     QVERIFY(waitKeepingFocus([&] { return panels().isEmpty(); }, 20000));
     QVERIFY2(shown.elapsed() > 8000, qPrintable(QString::number(shown.elapsed())));
-    QVERIFY2(m_focusLost.isEmpty(), qPrintable(m_focusLost));
+    QVERIFY2(m_focus->lost().isEmpty(), qPrintable(m_focus->lost()));
     QCOMPARE(m_ollama.requestCount(), 1);
 }
 
@@ -168,7 +161,7 @@ void TestSelectionImproveEndToEnd::retryAfterAnErrorAndDone()
     QVERIFY(controls.find(text("improve.before").toUpper()));
     QVERIFY(controls.click(text("improve.done.cta")));
     QVERIFY(waitKeepingFocus([&] { return panels().isEmpty(); }, 3000));
-    QVERIFY2(m_focusLost.isEmpty(), qPrintable(m_focusLost));
+    QVERIFY2(m_focus->lost().isEmpty(), qPrintable(m_focus->lost()));
 }
 
 QTEST_MAIN(TestSelectionImproveEndToEnd)

@@ -4,6 +4,7 @@
 #include "AwaitTask.h"
 #include "LoopbackHttpServer.h"
 #include "SinkMonitor.h"
+#include "SpeechAudio.h"
 #include "TestWindow.h"
 
 #include "core/selection/SelectionCaptureService.h"
@@ -29,16 +30,6 @@ using Kind = SelectionReadState::Kind;
 namespace {
 
 const QString selection = QStringLiteral("Das ist ein Satz, der vorgelesen wird.");
-
-LoopbackHttpServer::Response tone(int delayMs = 0)
-{
-    QFile file(QStringLiteral(VEXLO_FIXTURES_DIR "/read-aloud/tone.mp3"));
-    LoopbackHttpServer::Response response;
-    response.headers = {{"Content-Type", "audio/mpeg"}};
-    response.body = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    response.delayMs = delayMs;
-    return response;
-}
 
 SelectionReadPreview elevenLabs()
 {
@@ -142,8 +133,8 @@ private Q_SLOTS:
         QFETCH(bool, viaElevenLabs);
         if (viaElevenLabs) {
             useElevenLabs();
-            m_server.enqueue(tone(1000)); // still on its way when stopped
-            m_server.enqueue(tone());
+            m_server.enqueue(SpeechAudio::tone(1000)); // still on its way when stopped
+            m_server.enqueue(SpeechAudio::tone());
         }
         const SelectionReadPreview voice = viaElevenLabs ? elevenLabs() : systemVoice();
 
@@ -192,7 +183,7 @@ private Q_SLOTS:
     void stopWithNothingSpokenGoesIdle()
     {
         useElevenLabs();
-        m_server.enqueue(tone());
+        m_server.enqueue(SpeechAudio::tone());
         QVERIFY(awaitTask(m_controller->readSelection()).succeeded());
         QTRY_COMPARE(m_controller->state(), SelectionReadState::finished(elevenLabs()));
         m_controller->stopSpeaking();
@@ -215,7 +206,7 @@ private Q_SLOTS:
     void aTriggerDuringACaptureIsIgnoredAfterAReset()
     {
         useElevenLabs();
-        m_server.enqueue(tone());
+        m_server.enqueue(SpeechAudio::tone());
         const auto first = startTask(m_controller->readSelection());
         QCOMPARE(m_controller->state(), SelectionReadState::capturing());
         QVERIFY(!first->done);

@@ -1,5 +1,6 @@
 // The improve panel's window as the snapshot tool renders it: what the user reads and which
 // words are marked, and that neither the selection nor an error message is read as markup.
+#include "ShotPixels.h"
 #include "UiShot.h"
 
 #include "support/StringsTable.h"
@@ -30,26 +31,11 @@ QRect rectOf(const QJsonObject &item)
             .toAlignedRect();
 }
 
-// How many pixels of the area are close to the colour (alpha ignored).
-int pixelsNear(const QImage &image, const QRect &area, QColor colour, int tolerance = 40)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
-                        + std::abs(pixel.blue() - colour.blue())
-                < tolerance)
-                ++count;
-        }
-    return count;
-}
-
 // The words of a block's markup with their look: "word|colour|struck".
 QStringList markedWords(const QString &markup)
 {
-    static const QRegularExpression token(QStringLiteral(
-            R"re((<s>)?<font color="(#[0-9a-f]{8})">([^<]*)</font>(</s>)?)re"));
+    static const QRegularExpression token(
+            QStringLiteral(R"re((<s>)?<font color="(#[0-9a-f]{8})">([^<]*)</font>(</s>)?)re"));
     QStringList words;
     for (const QRegularExpressionMatch &match : token.globalMatch(markup))
         words.append(match.captured(3) + QLatin1Char('|') + match.captured(2)
@@ -99,8 +85,8 @@ void TestSelectionImproveShots::replacementShowsTheChangedWords()
 
     // "Test." is drawn green, on the faint green box; nothing of the before block is.
     const QRect afterText = rectOf(after);
-    QVERIFY(pixelsNear(image, afterText, QColor(0x2E, 0xAB, 0x73)) > 10);
-    QVERIFY(pixelsNear(image, rectOf(before), QColor(0x2E, 0xAB, 0x73)) == 0);
+    QVERIFY(ShotPixels::near(image, afterText, QColor(0x2E, 0xAB, 0x73)) > 10);
+    QVERIFY(ShotPixels::near(image, rectOf(before), QColor(0x2E, 0xAB, 0x73)) == 0);
     const QColor box = image.pixelColor(afterText.left() - 4, afterText.top() - 4);
     const QColor panel = image.pixelColor(rectOf(before).left() - 4, rectOf(before).top() + 4);
     QVERIFY2(box.green() > panel.green() + 3 && box.green() > box.red(),
@@ -127,8 +113,8 @@ void TestSelectionImproveShots::errorShowsTheMessageAsItStands()
              english("improve.eyebrow").toUpper());
     // The warning tint: statusWarning, #FFB340.
     const QImage image = shot.image.convertToFormat(QImage::Format_ARGB32);
-    QVERIFY(pixelsNear(image, rectOf(shot.item(QStringLiteral("improveStateRowIcon"))),
-                       QColor(0xFF, 0xB3, 0x40))
+    QVERIFY(ShotPixels::near(image, rectOf(shot.item(QStringLiteral("improveStateRowIcon"))),
+                             QColor(0xFF, 0xB3, 0x40))
             > 10);
     QVERIFY(inside(shot.item(QStringLiteral("improveRetry")), image.size()));
 }

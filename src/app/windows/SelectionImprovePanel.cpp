@@ -2,7 +2,6 @@
 
 #include "core/selection/improve/SelectionImproveController.h"
 #include "hotkey/MainThreadTask.h"
-#include "support/Text.h"
 
 // A single-shot timer that checks its own flag before it hides: a cancelled one never hides,
 // even when its time was already up.
@@ -34,16 +33,7 @@ QUrl SelectionImprovePanel::viewUrl()
 
 bool SelectionImprovePanel::isLong(const QString &text)
 {
-    if (Text::characterCount(text) > 120)
-        return true;
-    // A line feed right after a carriage return is part of one CR LF character.
-    int lineFeeds = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('\n') && (i == 0 || text.at(i - 1) != QLatin1Char('\r'))
-            && ++lineFeeds > 1)
-            return true;
-    }
-    return false;
+    return isLongText(text, 120);
 }
 
 qreal SelectionImprovePanel::heightFor(const SelectionImproveState &state)

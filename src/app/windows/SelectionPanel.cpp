@@ -1,5 +1,7 @@
 #include "app/windows/SelectionPanel.h"
 
+#include "support/Text.h"
+
 SelectionPanel::SelectionPanel(QObject *parent)
     : QObject(parent),
       m_host(FloatingPanelHost::selectionPanelWidth, FloatingPanelHost::selectionPanelCornerRadius,
@@ -39,4 +41,18 @@ void SelectionPanel::hide()
     m_stateObserver = {};
     resetAssistant();
     m_host.dismiss();
+}
+
+bool SelectionPanel::isLongText(const QString &text, int characterLimit)
+{
+    if (Text::characterCount(text) > characterLimit)
+        return true;
+    // A line feed right after a carriage return is part of one CR LF character.
+    int lineFeeds = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n') && (i == 0 || text.at(i - 1) != QLatin1Char('\r'))
+            && ++lineFeeds > 1)
+            return true;
+    }
+    return false;
 }

@@ -27,6 +27,10 @@ public:
     // hidden.
     Q_INVOKABLE void hide();
 
+    // More characters than the limit (as a reader counts them), or two line feeds or more (a CR
+    // LF pair is one character and no line feed): what makes a panel tall.
+    static bool isLongText(const QString &text, int characterLimit);
+
     FloatingPanelHost &host() { return m_host; }
     bool isFollowing() const { return bool(m_stateObserver); }
 

@@ -18,8 +18,6 @@ Item {
     readonly property string kind: SelectionImproveText.kindName(improveState.kind)
     // Set once the view is on screen, never back.
     property bool animating: false
-    // The header dot swings between its two looks while animating.
-    property bool dotPhase: false
 
     readonly property real topPadding: 18
     readonly property real sidePadding: 22
@@ -33,14 +31,6 @@ Item {
 
     Component.onCompleted: animating = true
 
-    Timer {
-        interval: 1400
-        repeat: true
-        running: view.animating
-        triggeredOnStart: true
-        onTriggered: view.dotPhase = !view.dotPhase
-    }
-
     QuibPanelBackground {
         anchors.fill: parent
     }
@@ -51,48 +41,14 @@ Item {
         width: view.width - 2 * view.sidePadding
         spacing: view.spacing
 
-        Item {
-            id: header
+        QuibPanelHeader {
             width: parent.width
             height: view.headerHeight
-
-            QuibPulseDot {
-                id: dot
-                objectName: "improveDot"
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                animating: view.dotPhase
-                Behavior on scale { NumberAnimation { duration: 1400; easing.type: Easing.InOutQuad } }
-                Behavior on opacity { NumberAnimation { duration: 1400; easing.type: Easing.InOutQuad } }
-            }
-
-            QuibText {
-                objectName: "improveTitle"
-                anchors.left: dot.right
-                anchors.leftMargin: 8
-                anchors.right: close.left
-                anchors.rightMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
-                text: Loc.L(view.kind === "replaced" ? "improve.replaced.eyebrow"
-                                                     : "improve.eyebrow").toUpperCase()
-                face: "GeistMono-Regular"
-                size: 10
-                weight: Font.Medium
-                tracking: 1.6
-                color: Quib.textTertiary
-                maximumLineCount: 1
-                elide: Text.ElideRight
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-
-            QuibCloseButton {
-                id: close
-                objectName: "improveClose"
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                onClicked: view.panel.hide()
-            }
+            name: "improve"
+            title: Loc.L(view.kind === "replaced" ? "improve.replaced.eyebrow"
+                                                  : "improve.eyebrow").toUpperCase()
+            animating: view.animating
+            onClose: view.panel.hide()
         }
 
         Loader {

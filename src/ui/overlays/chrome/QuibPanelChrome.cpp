@@ -8,8 +8,8 @@ namespace {
 
 // "qrc:/Vexlo/overlays/chrome/<name>.qml" in views.qrc.
 constexpr const char *qmlComponents[] = {
-        "QuibPulseDot", "QuibCloseButton",     "QuibKeyCap",
-        "QuibStateRow", "QuibPanelBackground", "QuibPanelButton",
+        "QuibPulseDot",        "QuibCloseButton", "QuibKeyCap",      "QuibStateRow",
+        "QuibPanelBackground", "QuibPanelButton", "QuibPanelHeader",
 };
 
 } // namespace

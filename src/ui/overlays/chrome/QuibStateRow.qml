@@ -56,6 +56,7 @@ Item {
             }
 
             QuibSymbol {
+                objectName: row.objectName ? row.objectName + "Symbol" : ""
                 anchors.centerIn: parent
                 name: row.icon
                 size: 15
