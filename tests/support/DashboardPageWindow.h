@@ -56,6 +56,8 @@ public:
     bool openScratchpad(const std::optional<QByteArray> &pads, ScratchpadStore *store = nullptr);
     // Opens the window again after it was closed, on that page.
     bool reopen(const QString &page);
+    // The same history on the home page.
+    bool openHome(const QList<TranscriptionEntry> &entries, const QDateTime &now);
     void close();
 
     static QByteArray pairs(const QList<std::pair<QString, QString>> &list);
@@ -82,6 +84,8 @@ public:
 private:
     bool show(const QString &page);
     bool showPage(const QString &page);
+    bool showOver(const QList<TranscriptionEntry> &entries, const QDateTime &now,
+                  const QString &page);
 
     QTemporaryDir m_folder;
     std::unique_ptr<OnboardingServicesFixture> m_services;
