@@ -175,6 +175,16 @@ void ScratchpadStore::load()
 
 bool ScratchpadStore::persist()
 {
+    const bool written = write();
+    if (m_saveFailed != !written) {
+        m_saveFailed = !written;
+        Q_EMIT saveFailedChanged();
+    }
+    return written;
+}
+
+bool ScratchpadStore::write()
+{
     // An unreadable file is moved aside before the first write; when that is impossible the
     // keeper has said so and the write is refused, so its bytes stay where they are.
     if (!m_keeper.prepareWrite())

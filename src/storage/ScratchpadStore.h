@@ -20,6 +20,7 @@ class ScratchpadStore : public QObject
     Q_OBJECT
     Q_PROPERTY(QList<ScratchpadPad> pads READ pads WRITE setPads NOTIFY padsChanged)
     Q_PROPERTY(QUuid activePadID READ activePadID WRITE setActivePadID NOTIFY activePadIDChanged)
+    Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY saveFailedChanged)
 
 public:
     // Called with a pad's text before and after an edit that did not just add text at its end.
@@ -53,14 +54,18 @@ public:
     bool appendToActivePad(const QString &text);
 
     QString filePath() const { return m_path; }
+    // True from a write that failed until the next one that succeeds; the pads stay in memory.
+    bool saveFailed() const { return m_saveFailed; }
 
 Q_SIGNALS:
     void padsChanged();
     void activePadIDChanged();
+    void saveFailedChanged();
 
 private:
     void load();
     bool persist();
+    bool write();
     void pushVersionSnapshot(qsizetype index);
     qsizetype indexOf(const QUuid &id) const;
     static ScratchpadPad makePad(const QString &title, const QString &content);
@@ -70,4 +75,5 @@ private:
     QUuid m_activePadID;
     AutoLearnHook m_autoLearnHook;
     UnreadableFileKeeper m_keeper;
+    bool m_saveFailed = false;
 };

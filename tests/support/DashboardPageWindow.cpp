@@ -44,6 +44,30 @@ QString DashboardPageWindow::dictionaryPath()
     return AppSupport::fileURL(QStringLiteral("dictionary.json"));
 }
 
+QString DashboardPageWindow::scratchpadPath()
+{
+    return AppSupport::fileURL(QStringLiteral("scratchpads.json"));
+}
+
+bool DashboardPageWindow::openScratchpad(const std::optional<QByteArray> &pads,
+                                         ScratchpadStore *store)
+{
+    close();
+    if (store) {
+        m_pads = store;
+    } else {
+        QFile::remove(scratchpadPath());
+        if (pads) {
+            QFile file(scratchpadPath());
+            if (!file.open(QIODevice::WriteOnly) || file.write(*pads) != pads->size())
+                return false;
+        }
+        scratchpad = std::make_unique<ScratchpadStore>(*m_store);
+        m_pads = scratchpad.get();
+    }
+    return show(QStringLiteral("scratchpad"));
+}
+
 bool DashboardPageWindow::openDictionary(const std::optional<QByteArray> &contents)
 {
     close();
@@ -83,13 +107,29 @@ bool DashboardPageWindow::show(const QString &page)
     if (!history)
         history = std::make_unique<TranscriptionStore>(QList<TranscriptionEntry>{},
                                                        [] { return QDateTime::currentDateTime(); });
+    if (!m_pads) {
+        scratchpad = std::make_unique<ScratchpadStore>(*m_store);
+        m_pads = scratchpad.get();
+    }
     m_coordinator = std::make_unique<WindowCoordinator>(*m_launchSettings, *m_store,
                                                         m_services->services());
     m_coordinator->setViewEnvironment(
             {QQmlContext::PropertyPair{QStringLiteral("dictionaryStore"),
                                        QVariant::fromValue<QObject *>(dictionary.get())},
              QQmlContext::PropertyPair{QStringLiteral("transcriptionStore"),
-                                       QVariant::fromValue<QObject *>(history.get())}});
+                                       QVariant::fromValue<QObject *>(history.get())},
+             QQmlContext::PropertyPair{QStringLiteral("scratchpadStore"),
+                                       QVariant::fromValue<QObject *>(m_pads)}});
+    return showPage(page);
+}
+
+bool DashboardPageWindow::reopen(const QString &page)
+{
+    return m_coordinator && showPage(page);
+}
+
+bool DashboardPageWindow::showPage(const QString &page)
+{
     m_coordinator->openDashboard();
     if (!QTest::qWaitFor([this] { return window() && window()->isExposed(); }))
         return false;
@@ -104,6 +144,8 @@ void DashboardPageWindow::close()
     m_coordinator.reset();
     dictionary.reset();
     history.reset();
+    scratchpad.reset();
+    m_pads = nullptr;
 }
 
 QByteArray DashboardPageWindow::pairs(const QList<std::pair<QString, QString>> &list)

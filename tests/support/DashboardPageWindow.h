@@ -5,6 +5,7 @@
 #include "core/text/DictionaryStore.h"
 #include "models/DictationSettings.h"
 #include "models/LaunchSettings.h"
+#include "storage/ScratchpadStore.h"
 #include "storage/TranscriptionStore.h"
 #include "support/SettingsStore.h"
 
@@ -39,7 +40,7 @@ Q_SIGNALS:
 
 // The dashboard window as the coordinator opens it, on one page, over real stores: the
 // dictionary of "dictionary.json" in the process's data folder with an answering file picker,
-// and a history of given entries.
+// a history of given entries, and the pads of "scratchpads.json" (or a store of the caller's).
 class DashboardPageWindow
 {
 public:
@@ -50,12 +51,21 @@ public:
     bool openDictionary(const std::optional<QByteArray> &dictionary);
     // A history of these entries, newest first, whose clock stands at `now`; then its page.
     bool openHistory(const QList<TranscriptionEntry> &entries, const QDateTime &now);
+    // "scratchpads.json" holding these bytes (none: no file), read by a new store, or the given
+    // store; then the scratchpad page.
+    bool openScratchpad(const std::optional<QByteArray> &pads, ScratchpadStore *store = nullptr);
+    // Opens the window again after it was closed, on that page.
+    bool reopen(const QString &page);
     // The same history on the home page.
     bool openHome(const QList<TranscriptionEntry> &entries, const QDateTime &now);
     void close();
 
     static QByteArray pairs(const QList<std::pair<QString, QString>> &list);
     static QString dictionaryPath();
+    static QString scratchpadPath();
+    // The store the window's scratchpad page shows.
+    ScratchpadStore *pads() const { return m_pads; }
+    SettingsStore &settings() const { return *m_store; }
 
     QQuickWindow *window() const;
     QQuickItem *item(const QString &objectName) const;
@@ -69,9 +79,11 @@ public:
     AnsweringFilePicker picker;
     std::unique_ptr<DictionaryStore> dictionary;
     std::unique_ptr<TranscriptionStore> history;
+    std::unique_ptr<ScratchpadStore> scratchpad;
 
 private:
     bool show(const QString &page);
+    bool showPage(const QString &page);
     bool showOver(const QList<TranscriptionEntry> &entries, const QDateTime &now,
                   const QString &page);
 
@@ -81,4 +93,5 @@ private:
     std::unique_ptr<DictationSettings> m_dictationSettings;
     std::unique_ptr<LaunchSettings> m_launchSettings;
     std::unique_ptr<WindowCoordinator> m_coordinator;
+    ScratchpadStore *m_pads = nullptr;
 };

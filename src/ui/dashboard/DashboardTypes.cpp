@@ -6,6 +6,8 @@
 #include "ui/dashboard/DictionaryListModel.h"
 #include "ui/dashboard/HistoryListModel.h"
 #include "ui/dashboard/MilestonesPageModel.h"
+#include "ui/dashboard/ScratchpadPadListModel.h"
+#include "ui/dashboard/ScratchpadPageModel.h"
 #include "ui/dashboard/home/HomeTypes.h"
 
 #include <QQmlEngine>
@@ -27,5 +29,8 @@ void DashboardTypes::registerTypes()
     qmlRegisterType<MilestonesPageModel>("Vexlo", 1, 0, "MilestonesPageModel");
     qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/dashboard/ToolbarActionButtons.qml")), "Vexlo",
                     1, 0, "ToolbarActionButtons");
+    qmlRegisterAnonymousType<ScratchpadStore>("Vexlo", 1);
+    qmlRegisterType<ScratchpadPadListModel>("Vexlo", 1, 0, "ScratchpadPadListModel");
+    qmlRegisterType<ScratchpadPageModel>("Vexlo", 1, 0, "ScratchpadPageModel");
     HomeTypes::registerTypes();
 }

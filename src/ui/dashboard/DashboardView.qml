@@ -104,7 +104,7 @@ Rectangle {
     }
     Component {
         id: scratchpadPage
-        DashboardPlaceholderPage { actions: pageActions; section: "scratchpad" }
+        ScratchpadView { actions: pageActions }
     }
 
     // Takes no input while the settings show: no clicks, no hover, no screen-reader presses.

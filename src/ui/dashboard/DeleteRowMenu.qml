@@ -1,5 +1,6 @@
 // The context menu of a list row whose one item deletes it at once, without a question. Put it
-// in the row with the row's own objectName prefix; a secondary click on the row opens it.
+// in the row with the row's own objectName prefix; a secondary click on the row opens it. A row
+// may put one item of its own before "delete" with `leadingText`.
 import QtQuick
 import QtQuick.Controls
 import Vexlo
@@ -9,7 +10,11 @@ Item {
 
     // "dictionaryRow" gives the items "dictionaryRowMenu" and "dictionaryRowDelete".
     required property string namePrefix
+    // "" for none; "Rename" names the item "<prefix>Rename".
+    property string leadingText: ""
+    property string leadingName: ""
 
+    signal leadingTriggered()
     signal deleteRequested()
 
     anchors.fill: parent
@@ -22,6 +27,15 @@ Item {
     Menu {
         id: menu
         objectName: handler.namePrefix + "Menu"
+
+        MenuItem {
+            objectName: handler.leadingName !== "" ? handler.namePrefix + handler.leadingName : ""
+            visible: handler.leadingText !== ""
+            height: visible ? implicitHeight : 0
+            text: handler.leadingText
+            Accessible.name: text
+            onTriggered: handler.leadingTriggered()
+        }
 
         MenuItem {
             objectName: handler.namePrefix + "Delete"

@@ -1,8 +1,8 @@
 // The dashboard window's content over real stores: the history, dictionary and scratchpads of
-// the fixture folder (none: empty ones), the stores' clock and calendar from --now,
-// --first-weekday and --min-days, a settings request waiting for the window, and a record
-// pill standing in one state, and what the settings panes read (SettingsEnvironment). Pages
-// join by their own arguments and fixtures.
+// the fixture folder (none: empty ones), the stores' and the scratchpad page's clock and the
+// calendar from --now, --first-weekday and --min-days, a settings request waiting for the
+// window, and a record pill standing in one state, and what the settings panes read
+// (SettingsEnvironment). Pages join by their own arguments and fixtures.
 #include "SettingsEnvironment.h"
 #include "UiShotComponent.h"
 #include "UiShotRecording.h"
@@ -15,6 +15,7 @@
 #include "storage/ScratchpadStore.h"
 #include "storage/TranscriptionStore.h"
 #include "support/SettingsStore.h"
+#include "ui/dashboard/ScratchpadPageModel.h"
 #include "ui/settings/SettingsSections.h"
 
 namespace {
@@ -53,6 +54,7 @@ UiShotScene dashboard(const UiShotRequest &request)
     scene.keep(QStringLiteral("dictionaryStore"),
                std::make_unique<DictionaryStore>(dictationSettings));
     scene.keep(QStringLiteral("scratchpadStore"), std::make_unique<ScratchpadStore>(settings));
+    ScratchpadPageModel::setClock(request.clock());
     SettingsRouter *router =
             scene.keep(QStringLiteral("settingsRouter"), std::make_unique<SettingsRouter>());
     if (section)
