@@ -5,6 +5,7 @@
 #include "app/LoginItemSwitch.h"
 #include "app/PillPresentation.h"
 #include "app/SettingsRouter.h"
+#include "app/SileroModelDownload.h"
 #include "app/windows/WindowCoordinator.h"
 #include "core/diagnostics/ZivozaDiagnostics.h"
 #include "core/dictation/CrashRecoveryService.h"
@@ -107,6 +108,7 @@ AppEnvironment::AppEnvironment(SettingsStore &settings, Options options)
             std::make_unique<LoginItemSwitch>(std::make_shared<XdgAutostartEntry>(), m_settings);
     m_applicationChoices =
             std::make_unique<ApplicationChoices>(std::make_shared<XdgApplicationCatalog>());
+    m_sileroModel = SileroModelDownload::standard();
 
     buildSelectionAssistants(options.elevenLabsBaseURL);
     buildPanels();
@@ -365,6 +367,7 @@ QList<QQmlContext::PropertyPair> AppEnvironment::viewEnvironment()
             object(QStringLiteral("applicationChoices"), m_applicationChoices.get()),
             object(QStringLiteral("llmNetwork"), &m_engine->network()),
             object(QStringLiteral("snippetEngine"), &snippetEngine()),
+            object(QStringLiteral("sileroModel"), m_sileroModel.get()),
     };
 }
 

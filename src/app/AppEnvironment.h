@@ -32,6 +32,7 @@ class LLMPostProcessor;
 class LaunchSettings;
 class ApplicationChoices;
 class LoginItemSwitch;
+class SileroModelDownload;
 class MouseFlowMonitor;
 class PermissionAcquisition;
 class PowerModeStore;
@@ -228,6 +229,7 @@ private:
     std::unique_ptr<HotkeyModule> m_hotkeyModule;
     std::unique_ptr<XInputMouseMonitor> m_mouseMonitor;
     std::unique_ptr<MouseFlowMonitor> m_mouseFlow;
+    std::unique_ptr<SileroModelDownload> m_sileroModel;
 
     std::unique_ptr<WindowCoordinator> m_windowCoordinator;
 

@@ -11,7 +11,11 @@ enum class SettingsSection {
     recognition,
     shortcuts,
     replacements,
-    permissions
+    permissions,
+    dictation,
+    voice,
+    cleanup,
+    integrations
 };
 
 template<>
@@ -25,5 +29,9 @@ struct RawValues<SettingsSection>
             {SettingsSection::shortcuts, "shortcuts"},
             {SettingsSection::replacements, "replacements"},
             {SettingsSection::permissions, "permissions"},
+            {SettingsSection::dictation, "dictation"},
+            {SettingsSection::voice, "voice"},
+            {SettingsSection::cleanup, "cleanup"},
+            {SettingsSection::integrations, "integrations"},
     };
 };

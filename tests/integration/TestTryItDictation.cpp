@@ -2,19 +2,15 @@
 // shortcut pressed on the session's X server, speech into the session's microphone, a stand-in
 // whisper-cli. The text lands in the pane's field, and the clipboard is never touched on the way.
 
+#include "DictationShortcutKeys.h"
 #include "EngineDictation.h"
 #include "QuickScene.h"
 #include "TestMicrophone.h"
 
 #include "core/audio/AudioCaptureModule.h"
 #include "core/dictation/RecordingController.h"
-#include "hotkey/DictationShortcuts.h"
-#include "hotkey/DictationTriggerRouter.h"
-#include "hotkey/GlobalShortcuts.h"
-#include "hotkey/HotkeyModule.h"
 #include "hotkey/ShortcutTitles.h"
 #include "platform/desktop/ClipboardChangeCounter.h"
-#include "platform/x11/XcbShortcutGrabber.h"
 #include "support/SettingsStore.h"
 
 #include <QProcess>
@@ -41,25 +37,8 @@ private Q_SLOTS:
         RecordingController &controller = dictation.engine->recordingController();
 
         SettingsStore &settings = SettingsStore::standard();
-        XcbShortcutGrabber grabber;
-        GlobalShortcuts shortcuts(settings, grabber);
-        DictationShortcuts::declareAll(shortcuts);
-        const auto none = []() -> QCoro::Task<> { co_return; };
-        DictationTriggerRouter::Actions actions{
-                [&controller] { return controller.startRecording(std::nullopt); },
-                [&controller] { return controller.toggleRecording(std::nullopt); },
-                [&controller] { return controller.stopRecording(); },
-                none,
-                none,
-                none,
-                none,
-                none,
-                none};
-        HotkeyModule hotkeys(std::make_shared<DictationTriggerRouter>(DictationSettings(settings),
-                                                                      std::move(actions)),
-                             HotkeyModule::keyDownRegistration(shortcuts),
-                             HotkeyModule::keyUpRegistration(shortcuts));
-        ShortcutTitles titles(shortcuts);
+        DictationShortcutKeys keys(controller, settings);
+        ShortcutTitles titles(keys.shortcuts());
 
         QuickScene scene;
         scene.setContextProperty(QStringLiteral("shortcutTitles"), QVariant::fromValue(&titles));

@@ -58,9 +58,20 @@ bool DashboardPageWindow::openDictionary(const std::optional<QByteArray> &conten
 
 bool DashboardPageWindow::openHistory(const QList<TranscriptionEntry> &entries, const QDateTime &now)
 {
+    return showOver(entries, now, QStringLiteral("history"));
+}
+
+bool DashboardPageWindow::openHome(const QList<TranscriptionEntry> &entries, const QDateTime &now)
+{
+    return showOver(entries, now, QStringLiteral("home"));
+}
+
+bool DashboardPageWindow::showOver(const QList<TranscriptionEntry> &entries, const QDateTime &now,
+                                   const QString &page)
+{
     close();
     history = std::make_unique<TranscriptionStore>(entries, [now] { return now; });
-    return show(QStringLiteral("history"));
+    return show(page);
 }
 
 bool DashboardPageWindow::show(const QString &page)

@@ -50,6 +50,8 @@ public:
     bool openDictionary(const std::optional<QByteArray> &dictionary);
     // A history of these entries, newest first, whose clock stands at `now`; then its page.
     bool openHistory(const QList<TranscriptionEntry> &entries, const QDateTime &now);
+    // The same history on the home page.
+    bool openHome(const QList<TranscriptionEntry> &entries, const QDateTime &now);
     void close();
 
     static QByteArray pairs(const QList<std::pair<QString, QString>> &list);
@@ -70,6 +72,8 @@ public:
 
 private:
     bool show(const QString &page);
+    bool showOver(const QList<TranscriptionEntry> &entries, const QDateTime &now,
+                  const QString &page);
 
     QTemporaryDir m_folder;
     std::unique_ptr<OnboardingServicesFixture> m_services;

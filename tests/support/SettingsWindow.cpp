@@ -58,6 +58,10 @@ SettingsWindow::SettingsWindow(Options options)
                                                     home.filePath(QStringLiteral("bin/vexlo")));
     loginItem = std::make_unique<LoginItemSwitch>(autostart, settings);
 
+    sileroModel = std::make_unique<SileroModelDownload>(
+            home.filePath(QStringLiteral("models/ggml-silero.bin")),
+            options.modelServer.resolved(QUrl(QStringLiteral("ggml-silero.bin"))));
+
     m_onboarding = std::make_unique<OnboardingServicesFixture>();
     m_launchSettings = std::make_unique<LaunchSettings>(settings);
     m_history = std::make_unique<TranscriptionStore>(QList<TranscriptionEntry>{},
@@ -76,7 +80,8 @@ SettingsWindow::SettingsWindow(Options options)
                      object("speechRuntime", speechRuntime.get()),
                      object("loginItem", loginItem.get()),
                      object("filePicker", &filePicker),
-                     object("snippetEngine", &snippetEngine)};
+                     object("snippetEngine", &snippetEngine),
+                     object("sileroModel", sileroModel.get())};
     m_coordinator->setViewEnvironment(m_environment);
 }
 

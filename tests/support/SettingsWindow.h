@@ -5,6 +5,7 @@
 #include "app/LiveRecordingPill.h"
 #include "app/LoginItemSwitch.h"
 #include "app/SettingsRouter.h"
+#include "app/SileroModelDownload.h"
 #include "app/windows/WindowCoordinator.h"
 #include "core/stt/SpeechRuntime.h"
 #include "core/text/SnippetEngine.h"
@@ -94,6 +95,8 @@ public:
     FixedFilePicker filePicker;
     SnippetEngine snippetEngine;
     SettingsRouter router;
+    // The Silero model of this home, fetched from `modelServer`.
+    std::unique_ptr<SileroModelDownload> sileroModel;
 
 private:
     std::unique_ptr<OnboardingServicesFixture> m_onboarding;

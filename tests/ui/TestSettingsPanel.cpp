@@ -85,7 +85,7 @@ private Q_SLOTS:
         }
         // The shell keeps the last choice.
         QCOMPARE(m_window->shell()->property("settingsSelection").toString(),
-                 QStringLiteral("permissions"));
+                 rawValue(sections.last()));
     }
 
     // The field writes the name as typed; the sidebar shows it with the blanks collapsed.

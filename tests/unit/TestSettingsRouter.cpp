@@ -20,7 +20,8 @@ private Q_SLOTS:
             names.append(rawValue(section));
         QCOMPARE(names,
                  (QStringList{"account", "general", "ai", "recognition", "shortcuts",
-                              "replacements", "permissions"}));
+                              "replacements", "permissions", "dictation", "voice", "cleanup",
+                              "integrations"}));
     }
 
     void sameSectionTwiceIsTwoChanges()

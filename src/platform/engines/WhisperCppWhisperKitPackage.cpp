@@ -18,17 +18,35 @@ QString WhisperCppWhisperKitPackage::defaultModelsFolder()
     return AppSupport::fileURL(QStringLiteral("models"));
 }
 
-std::optional<QString> WhisperCppWhisperKitPackage::modelFileFor(const QString &modelName)
+namespace {
+
+const QLatin1String modelPrefix("openai_whisper-");
+
+const QStringList &modelSizes()
 {
     static const QStringList sizes = {
             QStringLiteral("tiny"),   QStringLiteral("base"),     QStringLiteral("small"),
             QStringLiteral("medium"), QStringLiteral("large-v3"), QStringLiteral("large-v3-turbo"),
     };
-    const QLatin1String prefix("openai_whisper-");
-    if (!modelName.startsWith(prefix))
+    return sizes;
+}
+
+} // namespace
+
+QStringList WhisperCppWhisperKitPackage::modelNames()
+{
+    QStringList names;
+    for (const QString &size : modelSizes())
+        names.append(modelPrefix + size);
+    return names;
+}
+
+std::optional<QString> WhisperCppWhisperKitPackage::modelFileFor(const QString &modelName)
+{
+    if (!modelName.startsWith(modelPrefix))
         return std::nullopt;
-    const QString size = modelName.mid(prefix.size());
-    if (!sizes.contains(size))
+    const QString size = modelName.mid(modelPrefix.size());
+    if (!modelSizes().contains(size))
         return std::nullopt;
     return QStringLiteral("ggml-%1.bin").arg(size);
 }

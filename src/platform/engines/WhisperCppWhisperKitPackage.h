@@ -4,6 +4,7 @@
 #include "core/stt/WhisperKitPackage.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,8 +18,10 @@ class WhisperCppWhisperKitPackage : public WhisperKitPackage
 public:
     // ~/.local/share/Vexlo/models
     static QString defaultModelsFolder();
-    // "ggml-<size>.bin" for the sizes tiny, base, small, medium, large-v3 and large-v3-turbo;
-    // none for any other name.
+    // The model names it knows: "openai_whisper-" and the sizes tiny, base, small, medium,
+    // large-v3 and large-v3-turbo.
+    static QStringList modelNames();
+    // "ggml-<size>.bin" for those names; none for any other.
     static std::optional<QString> modelFileFor(const QString &modelName);
 
     // The download client is the whisper.cpp model store's: tests point it at a loopback server.

@@ -27,6 +27,15 @@ QString WhisperSileroVadPackage::defaultModelsFolder()
     return AppSupport::fileURL(QStringLiteral("models"));
 }
 
+QUrl WhisperSileroVadPackage::modelUrl(const QUrl &baseUrl)
+{
+    QUrl url = baseUrl;
+    url.setPath(url.path()
+                + (url.path().endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
+                + modelFileName());
+    return url;
+}
+
 WhisperSileroVadPackage::WhisperSileroVadPackage(QString modelsFolder, QUrl baseUrl)
     : m_modelsFolder(std::move(modelsFolder)), m_baseUrl(std::move(baseUrl))
 { }
@@ -40,13 +49,8 @@ QCoro::Task<std::unique_ptr<SileroVadManager>> WhisperSileroVadPackage::createMa
 {
     WhisperLogging::install();
     const QString path = modelPath();
-    if (!QFile::exists(path)) {
-        QUrl url = m_baseUrl;
-        url.setPath(url.path()
-                    + (url.path().endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
-                    + modelFileName());
-        co_await ModelDownloadClient::download(url, path);
-    }
+    if (!QFile::exists(path))
+        co_await ModelDownloadClient::download(modelUrl(m_baseUrl), path);
     // Named, not a temporary of the co_await: g++ 12 destroys captures of such temporaries twice.
     QFuture<whisper_vad_context *> loading = QtConcurrent::run([path] {
         whisper_vad_context_params parameters = whisper_vad_default_context_params();

@@ -15,6 +15,8 @@ public:
     // The hub folder the model file is fetched from; tests give a loopback server instead.
     static QUrl defaultBaseUrl();
     static QString defaultModelsFolder();
+    // The model file's address in that hub folder.
+    static QUrl modelUrl(const QUrl &baseUrl = defaultBaseUrl());
 
     explicit WhisperSileroVadPackage(QString modelsFolder = defaultModelsFolder(),
                                      QUrl baseUrl = defaultBaseUrl());

@@ -27,6 +27,14 @@ QString sidebarSymbol(SettingsSection section)
         return QStringLiteral("text.badge.plus");
     case SettingsSection::permissions:
         return QStringLiteral("hand.raised");
+    case SettingsSection::dictation:
+        return QStringLiteral("mic");
+    case SettingsSection::voice:
+        return QStringLiteral("waveform.badge.mic");
+    case SettingsSection::cleanup:
+        return QStringLiteral("wand.and.stars");
+    case SettingsSection::integrations:
+        return QStringLiteral("square.grid.2x2");
     }
     return QStringLiteral("gearshape");
 }

@@ -5,6 +5,7 @@
 #include "ui/PermissionsFace.h"
 #include "ui/settings/AISettingsModel.h"
 #include "ui/settings/PowerModeListModel.h"
+#include "ui/settings/SettingsForms.h"
 #include "ui/settings/SettingsSections.h"
 #include "ui/settings/SnippetListModel.h"
 
@@ -38,4 +39,5 @@ void SettingsTypes::registerTypes()
         qmlRegisterType(url, "Vexlo", 1, 0, name);
     }
     qmlRegisterType(QUrl(QStringLiteral("qrc:/Vexlo/FilePicker.qml")), "Vexlo", 1, 0, "FilePicker");
+    SettingsForms::registerTypes();
 }

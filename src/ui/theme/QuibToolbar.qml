@@ -61,6 +61,8 @@ Item {
         text: toolbar.hasCrumb ? String(toolbar.crumb) : ""
         color: Quib.textTertiary
         elide: Text.ElideRight
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     Row {

@@ -4,6 +4,7 @@
 #include "app/ApplicationChoices.h"
 
 #include "app/LoginItemSwitch.h"
+#include "app/SileroModelDownload.h"
 #include "core/stt/SpeechRuntime.h"
 #include "core/stt/WhisperCLIModelDownloadClient.h"
 #include "core/text/SnippetEngine.h"
@@ -108,6 +109,17 @@ std::optional<QString> SettingsEnvironment::add(UiShotScene &scene, const UiShot
     scene.keep(QStringLiteral("applicationChoices"),
                std::make_unique<ApplicationChoices>(std::make_shared<XdgApplicationCatalog>()));
     scene.keep(QStringLiteral("llmNetwork"), std::make_unique<QNetworkAccessManager>());
+    SileroModelDownload *silero =
+            scene.keep(QStringLiteral("sileroModel"),
+                       std::make_unique<SileroModelDownload>(
+                               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                       + QStringLiteral("/models/ggml-silero.bin"),
+                               QUrl(QStringLiteral("http://127.0.0.1:9/ggml-silero.bin"))));
+    // A shot shows the answer, not the look for the file.
+    silero->refresh();
+    const QDeadlineTimer deadline(5000);
+    while (silero->status() == QLatin1String("checking") && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return std::nullopt;
 }
 

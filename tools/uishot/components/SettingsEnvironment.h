@@ -15,8 +15,8 @@ class QQuickWindow;
 // its real stores over the shot's home (nothing is fetched), the login item of the shot's
 // autostart folder, a file picker that answers the `pick` argument at once, a snippet engine, the
 // global shortcuts (those named by `held` taken by another program), the power-mode store of the
-// shot's home (with the rules of `powerModes`), the installed applications and a network for the
-// provider test (nothing answers).
+// shot's home (with the rules of `powerModes`), the installed applications, a network for the
+// provider test (nothing answers) and the Silero model (missing from the shot's home, never fetched).
 namespace SettingsEnvironment {
 
 // The arguments every component showing settings takes.

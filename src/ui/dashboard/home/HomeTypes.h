@@ -1,8 +1,9 @@
 #pragma once
 
 // The home page's pieces in the module "Vexlo", which the milestones page shares: the
-// singletons HomeFormat and Milestones, WeeklyChartModel, and the views HomeMilestoneRing and
-// HomeWeeklyChart.
+// singletons HomeFormat, Milestones and HomeQuickChoices, the models WeeklyChartModel,
+// HomeViewModel and HomeRecentListModel, and the views HomeMilestoneRing, HomeWeeklyChart,
+// HomeRecentList and HomeQuickAccess.
 class HomeTypes
 {
 public:
