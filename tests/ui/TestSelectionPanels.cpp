@@ -2,6 +2,7 @@
 // the translate controller's state set by the test, the read controller reading a test window's
 // selection with ElevenLabs at the wire (a loopback server, the key in the session's keyring).
 #include "AwaitTask.h"
+#include "DesktopWindows.h"
 #include "LoopbackHttpServer.h"
 #include "QuickItems.h"
 #include "SpeechAudio.h"
@@ -24,12 +25,14 @@
 #include "platform/language/SelectionLanguageDetector.h"
 #include "platform/speech/QtSpeechSynthesizer.h"
 #include "platform/x11/WorkspaceActiveApplication.h"
+#include "platform/x11/X11Connection.h"
 #include "storage/SecretsStore.h"
 #include "support/Localization.h"
 #include "support/SettingsStore.h"
 #include "ui/QmlModule.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
@@ -38,6 +41,10 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 using ReadKind = SelectionReadState::Kind;
 
@@ -58,6 +65,34 @@ SelectionTranslateState preview(const QString &translation)
                                              QStringLiteral("de"), QStringLiteral("en")});
 }
 
+// The X11 primary selection as another client reads it (a middle click's paste): converted to
+// UTF-8 over a connection of our own while this process, its owner, answers.
+QString primarySelection()
+{
+    X11Connection x11;
+    xcb_connection_t *connection = x11.connection();
+    if (!connection)
+        return {};
+    const xcb_window_t requestor = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, requestor, x11.root(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t utf8 = x11.atom("UTF8_STRING");
+    const xcb_atom_t target = x11.atom("VEXLO_PRIMARY");
+    xcb_convert_selection(connection, requestor, XCB_ATOM_PRIMARY, utf8, target, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    QDeadlineTimer deadline(5000);
+    bool notified = false;
+    while (!notified && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            notified = notified || (event->response_type & 0x7F) == XCB_SELECTION_NOTIFY;
+            std::free(event);
+        }
+    }
+    const std::optional<QByteArray> text = x11.property(requestor, target, utf8);
+    return notified && text ? QString::fromUtf8(*text) : QString();
+}
+
 } // namespace
 
 class TestSelectionPanels : public QObject
@@ -71,6 +106,7 @@ private Q_SLOTS:
     void cleanup();
 
     void aNewCaptureBringsALongPreviewBackToCompact();
+    void aDragOverTheLongTranslationSelectsIt();
     void showTwiceMakesOneWindowAndOneSubscription();
     void copyLeavesThePlainTranslationAndCloses();
     void theReadWindowKeepsItsHeightThroughEveryState();
@@ -99,6 +135,7 @@ private:
     std::unique_ptr<SelectionSpeechService> m_speech;
     std::unique_ptr<SelectionCaptureService> m_capture;
     TestWindow m_window;
+    DesktopWindows m_desktop;
 
     std::unique_ptr<Observed<SelectionTranslateController>> m_translator;
     std::unique_ptr<SelectionTranslationPanel> m_translationPanel;
@@ -183,6 +220,27 @@ void TestSelectionPanels::aNewCaptureBringsALongPreviewBackToCompact()
     QCOMPARE(host.targetGeometry().bottom(), compact.bottom());
     QTRY_VERIFY(item(*m_translationPanel, QStringLiteral("translateStateRow")));
     QVERIFY(!item(*m_translationPanel, QStringLiteral("translateCopy")));
+}
+
+void TestSelectionPanels::aDragOverTheLongTranslationSelectsIt()
+{
+    m_translationPanel->show();
+    m_translator->setState(preview(QStringLiteral("Word ").repeated(40)));
+    QQuickView *window = m_translationPanel->host().window();
+    QTRY_COMPARE(window->height(), 336);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(item(*m_translationPanel, QStringLiteral("translateLongText")));
+    QQuickItem *text = item(*m_translationPanel, QStringLiteral("translateLongText"));
+    const QRect before = m_desktop.geometry(quint32(window->winId()));
+
+    // From the first word's start across the first line, as a user selects.
+    const QPoint from = text->mapToGlobal(QPointF(1, 8)).toPoint();
+    m_desktop.drag(from, from + QPoint(150, 0));
+    QTRY_VERIFY(!text->property("selectedText").toString().isEmpty());
+    QVERIFY(text->property("selectedText").toString().startsWith(QStringLiteral("Word Word")));
+    QCOMPARE(m_desktop.geometry(quint32(window->winId())), before);
+    // The X11 primary selection holds it, for a middle click in another application.
+    QCOMPARE(primarySelection(), text->property("selectedText").toString());
 }
 
 void TestSelectionPanels::showTwiceMakesOneWindowAndOneSubscription()

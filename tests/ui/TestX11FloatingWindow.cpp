@@ -3,6 +3,9 @@
 #include "platform/x11/X11FloatingWindow.h"
 
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -20,6 +23,8 @@ private Q_SLOTS:
     void floatsWithoutTakingTheFocus_data();
     void floatsWithoutTakingTheFocus();
     void clickThroughLetsThePointerReachTheWindowBeneath();
+    void dragFollowsTheControlItStartsOn_data();
+    void dragFollowsTheControlItStartsOn();
     void outlineFollowsTheCompositor_data();
     void outlineFollowsTheCompositor();
 
@@ -128,6 +133,90 @@ void TestX11FloatingWindow::clickThroughLetsThePointerReachTheWindowBeneath()
         else
             QTRY_COMPARE(m_desktop.windowUnderPointer(), id);
     }
+}
+
+void TestX11FloatingWindow::dragFollowsTheControlItStartsOn_data()
+{
+    QTest::addColumn<X11FloatingWindow::Mode>("mode");
+    QTest::addColumn<QPoint>("from"); // in the window
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<QString>("taken"); // what the drag reaches: "text", "area" or "window"
+
+    for (const auto mode : {X11FloatingWindow::Mode::Managed, X11FloatingWindow::Mode::Unmanaged}) {
+        const QByteArray name = mode == X11FloatingWindow::Mode::Managed ? "managed" : "unmanaged";
+        QTest::newRow((name + ", selectable text").constData())
+                << mode << QPoint(12, 8) << QPoint(200, 0) << QStringLiteral("text");
+        // Out of the area too: the area keeps the pointer until the release.
+        QTest::newRow((name + ", mouse area").constData())
+                << mode << QPoint(330, 40) << QPoint(-60, 60) << QStringLiteral("area");
+        QTest::newRow((name + ", background").constData())
+                << mode << QPoint(200, 100) << QPoint(-60, 30) << QStringLiteral("window");
+    }
+}
+
+void TestX11FloatingWindow::dragFollowsTheControlItStartsOn()
+{
+    QFETCH(X11FloatingWindow::Mode, mode);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, by);
+    QFETCH(QString, taken);
+
+    X11FloatingWindow *floating = makeFloating(mode, QSize(400, 120));
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        Item {
+            anchors.fill: parent
+            property alias selected: text.selectedText
+            property alias moves: area.moves
+            property alias releases: area.releases
+            // Above the controls, as a ScrollView's: Qt Quick offers it every press too.
+            WheelHandler {}
+            TextEdit {
+                id: text
+                width: 280
+                text: "A long translation to select with the mouse"
+                readOnly: true
+                selectByMouse: true
+                activeFocusOnPress: false
+                persistentSelection: true
+            }
+            MouseArea {
+                id: area
+                property int moves: 0
+                property int releases: 0
+                x: 300; width: 100; height: 80
+                onPositionChanged: ++moves
+                onReleased: ++releases
+            }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> scene(component.create());
+    QVERIFY2(scene, qPrintable(component.errorString()));
+    auto *item = qobject_cast<QQuickItem *>(scene.get());
+    item->setParentItem(m_window->contentItem());
+    m_window->setPosition(500, 300);
+    QVERIFY(showAndWait(floating));
+    const auto id = quint32(m_window->winId());
+    QTRY_VERIFY(m_desktop.geometry(id).isValid());
+    const QRect before = m_desktop.geometry(id);
+
+    const QPoint onScreen = before.topLeft() + from;
+    m_desktop.drag(onScreen, onScreen + by);
+    if (taken == QLatin1String("text")) {
+        QTRY_VERIFY(!scene->property("selected").toString().isEmpty());
+    } else if (taken == QLatin1String("area")) {
+        QTRY_COMPARE(scene->property("releases").toInt(), 1);
+        QVERIFY(scene->property("moves").toInt() > 0);
+    } else {
+        QTRY_COMPARE(m_desktop.geometry(id), before.translated(by));
+    }
+    if (taken != QLatin1String("window")) {
+        QTest::qWait(100);
+        QCOMPARE(m_desktop.geometry(id), before);
+    }
+    QCOMPARE(m_application.disturbance(m_desktop), QString());
 }
 
 void TestX11FloatingWindow::outlineFollowsTheCompositor_data()

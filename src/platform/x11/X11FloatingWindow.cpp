@@ -214,10 +214,13 @@ bool X11FloatingWindow::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (m_clickThrough || mouse->button() != Qt::LeftButton)
             return false;
-        // The window's own controls come first; only a press nothing took starts a drag.
+        // The window's own controls come first; only a press nothing took starts a drag. A
+        // control that takes it holds the point's grab: Qt Quick clears the accepted flag
+        // again when it offers the press to a pointer handler further up (a ScrollView's
+        // wheel handler), so the flag alone would tear the drag away from the control.
         mouse->setAccepted(false);
         static_cast<QObject &>(m_window).event(mouse);
-        if (mouse->isAccepted())
+        if (mouse->isAccepted() || mouse->exclusiveGrabber(mouse->point(0)))
             return true;
         m_dragging = true;
         m_pressPosition = mouse->globalPosition().toPoint();
