@@ -5,6 +5,7 @@
 #include "support/Localization.h"
 #include "support/LocalizationManager.h"
 #include "support/SettingsStore.h"
+#include "ui/StoreFollowing.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -63,13 +64,9 @@ HistoryListModel::HistoryListModel(QObject *parent) : QAbstractListModel(parent)
 
 void HistoryListModel::setStore(TranscriptionStore *store)
 {
-    if (m_store == store)
+    if (!followStore(this, m_store, store, &TranscriptionStore::entriesChanged,
+                     &HistoryListModel::recompute))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &TranscriptionStore::entriesChanged, this, &HistoryListModel::recompute);
     recompute();
     Q_EMIT storeChanged();
 }

@@ -3,6 +3,7 @@
 #include "core/stats/MilestoneEngine.h"
 #include "support/Localization.h"
 #include "support/LocalizationManager.h"
+#include "ui/StoreFollowing.h"
 #include "ui/dashboard/HeatmapData.h"
 #include "ui/dashboard/home/HomeFormat.h"
 #include "ui/theme/Quib.h"
@@ -48,13 +49,9 @@ MilestonesPageModel::MilestonesPageModel(QObject *parent) : QObject(parent)
 
 void MilestonesPageModel::setStore(TranscriptionStore *store)
 {
-    if (m_store == store)
+    if (!followStore(this, m_store, store, &TranscriptionStore::entriesChanged,
+                     &MilestonesPageModel::read))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &TranscriptionStore::entriesChanged, this, &MilestonesPageModel::read);
     read();
     Q_EMIT storeChanged();
 }

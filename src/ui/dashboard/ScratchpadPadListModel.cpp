@@ -1,6 +1,7 @@
 #include "ui/dashboard/ScratchpadPadListModel.h"
 
 #include "storage/ScratchpadStore.h"
+#include "ui/StoreFollowing.h"
 
 namespace {
 
@@ -34,13 +35,9 @@ ScratchpadPadListModel::ScratchpadPadListModel(QObject *parent) : QAbstractListM
 
 void ScratchpadPadListModel::setStore(ScratchpadStore *store)
 {
-    if (m_store == store)
+    if (!followStore(this, m_store, store, &ScratchpadStore::padsChanged,
+                     &ScratchpadPadListModel::follow))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &ScratchpadStore::padsChanged, this, &ScratchpadPadListModel::follow);
     beginResetModel();
     m_pads = m_store ? m_store->pads() : QList<ScratchpadPad>();
     endResetModel();

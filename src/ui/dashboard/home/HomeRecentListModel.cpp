@@ -4,6 +4,7 @@
 #include "support/AppLanguage.h"
 #include "support/LocalizationManager.h"
 #include "support/SettingsStore.h"
+#include "ui/StoreFollowing.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -16,13 +17,9 @@ HomeRecentListModel::HomeRecentListModel(QObject *parent) : QAbstractListModel(p
 
 void HomeRecentListModel::setStore(TranscriptionStore *store)
 {
-    if (m_store == store)
+    if (!followStore(this, m_store, store, &TranscriptionStore::entriesChanged,
+                     &HomeRecentListModel::recompute))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &TranscriptionStore::entriesChanged, this, &HomeRecentListModel::recompute);
     recompute();
     Q_EMIT storeChanged();
 }

@@ -5,6 +5,7 @@
 #include "support/Localization.h"
 #include "support/LocalizationManager.h"
 #include "support/SettingsStore.h"
+#include "ui/StoreFollowing.h"
 #include "ui/dashboard/home/HomeFormat.h"
 #include "ui/theme/Quib.h"
 
@@ -25,13 +26,9 @@ HomeViewModel::HomeViewModel(QObject *parent) : QObject(parent)
 
 void HomeViewModel::setStore(TranscriptionStore *store)
 {
-    if (m_store == store)
+    if (!followStore(this, m_store, store, &TranscriptionStore::entriesChanged,
+                     &HomeViewModel::recompute))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &TranscriptionStore::entriesChanged, this, &HomeViewModel::recompute);
     recompute();
     Q_EMIT storeChanged();
 }
